@@ -1,0 +1,40 @@
+# Lumora: `make run` builds and opens the app, `make test` builds and runs every suite.
+SHELL := /bin/bash
+BUILD := build/host
+JOBS ?= 2
+
+.PHONY: run test deps ui host preview bench test-host test-ui test-e2e typecheck clean
+
+deps:
+	@scripts/install-deps
+
+ui: deps
+	cd ui && npx tsc -b && npx vite build
+
+host: ui
+	cmake -S host -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake --build $(BUILD) -j$(JOBS)
+
+run: host
+	@scripts/run
+
+preview: ui
+	@scripts/preview
+
+test: host
+	@scripts/run-tests
+
+test-host: host
+	scripts/test-session ctest --test-dir $(BUILD) --output-on-failure
+
+test-ui: deps
+	cd ui && npx tsc -b && npx vitest run
+
+test-e2e: ui
+	cd ui && npx vitest run --config vitest.e2e.config.ts
+
+bench: host
+	@scripts/bench
+
+clean:
+	rm -rf build ui/dist

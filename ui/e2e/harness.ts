@@ -1,0 +1,100 @@
+// Shared helpers for browser tests: Debian's Chromium driven by playwright-core,
+// against the built preview or a Vite dev server over the sources.
+import { createServer as createHttpServer, type Server } from 'node:http';
+import { readFile, stat } from 'node:fs/promises';
+import { extname, join, normalize, resolve, sep } from 'node:path';
+import { chromium, type Browser } from 'playwright-core';
+import { createServer as createViteServer, type ViteDevServer } from 'vite';
+
+export const UI_ROOT = resolve(__dirname, '..');
+export const DIST = join(UI_ROOT, 'dist');
+
+const CHROMIUM = process.env.LUMORA_CHROMIUM ?? '/usr/bin/chromium';
+
+export async function launchBrowser(): Promise<Browser> {
+  return chromium.launch({
+    executablePath: CHROMIUM,
+    headless: true,
+    args: [
+      '--no-sandbox',
+      '--disable-gpu',
+      '--disable-quic',
+      '--no-first-run',
+      '--disable-background-networking',
+      '--disable-component-update',
+      '--disable-sync',
+    ],
+  });
+}
+
+export interface RunningServer {
+  url: string;
+  close(): Promise<void>;
+}
+
+const TYPES: Record<string, string> = {
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.mjs': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.json': 'application/json',
+  '.svg': 'image/svg+xml',
+  '.png': 'image/png',
+  '.jpg': 'image/jpeg',
+  '.woff': 'font/woff',
+  '.woff2': 'font/woff2',
+  '.txt': 'text/plain; charset=utf-8',
+  '.md': 'text/markdown; charset=utf-8',
+};
+
+async function isFile(path: string): Promise<boolean> {
+  try {
+    return (await stat(path)).isFile();
+  } catch {
+    return false;
+  }
+}
+
+/** Serves a built folder with the host's lookup order: key, key.html, key/index.html, index.html. */
+export async function startStaticServer(root: string = DIST): Promise<RunningServer> {
+  const base = resolve(root);
+  const server: Server = createHttpServer(async (req, res) => {
+    const path = decodeURIComponent(new URL(req.url ?? '/', 'http://x').pathname).replace(/^\/+/, '');
+    const candidates = [path, `${path}.html`, `${path}/index.html`, 'index.html'];
+    for (const key of candidates) {
+      const full = normalize(join(base, key));
+      if (full !== base && !full.startsWith(base + sep)) continue;
+      if (await isFile(full)) {
+        res.writeHead(200, {
+          'content-type': TYPES[extname(full)] ?? 'application/octet-stream',
+          'cache-control': 'no-store',
+        });
+        res.end(await readFile(full));
+        return;
+      }
+    }
+    res.writeHead(404).end('not found');
+  });
+  await new Promise<void>((ok) => server.listen(0, '127.0.0.1', ok));
+  const address = server.address();
+  const port = typeof address === 'object' && address ? address.port : 0;
+  return {
+    url: `http://127.0.0.1:${port}`,
+    close: () => new Promise<void>((ok) => server.close(() => ok())),
+  };
+}
+
+/** A Vite dev server over ui/, so test pages under e2e/pages/ can import sources directly. */
+export async function startDevServer(): Promise<RunningServer> {
+  const vite: ViteDevServer = await createViteServer({
+    root: UI_ROOT,
+    configFile: join(UI_ROOT, 'vite.config.ts'),
+    logLevel: 'error',
+    server: { host: '127.0.0.1', port: 0, strictPort: false, hmr: false, watch: null },
+    optimizeDeps: { noDiscovery: true, include: [] },
+  });
+  await vite.listen();
+  const address = vite.httpServer?.address();
+  const port = typeof address === 'object' && address ? address.port : 0;
+  return { url: `http://127.0.0.1:${port}`, close: () => vite.close() };
+}

@@ -1,0 +1,27 @@
+import { defineConfig } from 'vite';
+import react from '@vitejs/plugin-react';
+import { readFileSync } from 'node:fs';
+import { resolve } from 'node:path';
+
+const product = JSON.parse(readFileSync(resolve(__dirname, '../product.json'), 'utf8')) as Record<string, string>;
+
+// Every document the host serves is one entry here.
+export default defineConfig({
+  plugins: [react()],
+  base: '/',
+  define: {
+    __PRODUCT__: JSON.stringify(product),
+  },
+  build: {
+    outDir: 'dist',
+    emptyOutDir: true,
+    assetsInlineLimit: 0,
+    modulePreload: { polyfill: false },
+    rollupOptions: {
+      input: {
+        main: resolve(__dirname, 'index.html'),
+        today: resolve(__dirname, 'today/index.html'),
+      },
+    },
+  },
+});
