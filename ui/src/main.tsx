@@ -1,7 +1,29 @@
-import { createRoot } from 'react-dom/client';
+import { createRoot, type Root } from 'react-dom/client';
 import { StartScreen } from './StartScreen';
+import { readAppState } from './space/state/appState';
+import { ensureSafetyCopiesDir, isHost, relaunchApp } from './storage/boot/hostCalls';
+import { loadDocument } from './storage/boot/loadDocument';
+import { installUnloadFullSave } from './storage/universes/fullSave';
 
-const rootElement = document.getElementById('root');
-if (rootElement) {
-  createRoot(rootElement).render(<StartScreen />);
+let root: Root | null = null;
+
+function mount(node: React.ReactNode): void {
+  const element = document.getElementById('root');
+  if (!element) return;
+  root ??= createRoot(element);
+  root.render(node);
 }
+
+void loadDocument({
+  inHost: isHost,
+  relaunch: relaunchApp,
+  ensureSafetyCopiesDir,
+  // The Today channel responder comes with the calendar work.
+  startTodayChannel: () => {},
+  showMainWindow(universe) {
+    installUnloadFullSave();
+    mount(<StartScreen universeName={universe.name} appState={readAppState()} />);
+  },
+  showDraftWindow: () => mount(<StartScreen />),
+  showMindMapWindow: () => mount(<StartScreen />),
+});

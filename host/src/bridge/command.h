@@ -23,10 +23,19 @@ struct CommandContext {
 
 using CommandHandler = std::function<Result<Json>(const Json& args, const CommandContext& ctx)>;
 
+// Answers a call exactly once, on the main thread. A Json binary value travels
+// to the page as a Uint8Array.
+using Reply = std::function<void(Result<Json>)>;
+
+// For commands that answer later from the main loop (dialogs wait for the
+// user). Runs on the main thread; must call `reply` exactly once.
+using AsyncCommandHandler = std::function<void(const Json& args, const CommandContext& ctx, Reply reply)>;
+
 struct Command {
     std::string name;
     RunsOn runsOn = RunsOn::MainThread;
     CommandHandler handler;
+    AsyncCommandHandler asyncHandler;  // used instead of `handler` when set
 };
 
 }  // namespace lumora

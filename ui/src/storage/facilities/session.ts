@@ -1,35 +1,12 @@
-// The per-window session store: same rules as the key-value store, and it
-// survives a reload of this window only.
+// The per-window session store: same rules as the key-value store; it
+// survives a reload of this window only and is never packed.
 
-function store(): Storage | null {
-  try {
-    return globalThis.sessionStorage ?? null;
-  } catch {
-    return null;
-  }
-}
+import { webStorageAccess } from './webStorage';
 
-/** The value under `key`, or null when missing or the store is unavailable. */
-export function sessionGet(key: string): string | null {
-  try {
-    return store()?.getItem(key) ?? null;
-  } catch {
-    return null;
-  }
-}
+const session = webStorageAccess('session store', () => globalThis.sessionStorage);
 
-/** Sets `key`; throws the store's own error. */
-export function sessionSet(key: string, value: string): void {
-  const s = store();
-  if (!s) throw new DOMException('session store unavailable', 'InvalidStateError');
-  s.setItem(key, value);
-}
-
-/** Removes `key`; never throws. */
-export function sessionRemove(key: string): void {
-  try {
-    store()?.removeItem(key);
-  } catch {
-    /* unavailable store: nothing to remove */
-  }
-}
+export const sessionGet = (key: string): string | null => session.get(key);
+/** Throws the store's own error. */
+export const sessionSet = (key: string, value: string): void => session.set(key, value);
+/** Never throws. */
+export const sessionRemove = (key: string): void => session.remove(key);

@@ -1,0 +1,177 @@
+// Bench page: a universe of 2,000 cards with about 50 MB of drawings goes
+// through our stores (unpack into them, load them as a reloaded window does,
+// pack again) and, as the baseline, through a bare IndexedDB put and read of
+// the same values.
+
+import { createBlobStore, type BlobStore } from '../../ui/src/storage/blobStore';
+import { createCardTextStore, type CardTextStore } from '../../ui/src/storage/cardTextStore';
+import { packCurrentBundle } from '../../ui/src/storage/bundle/pack';
+import { unpackBundle } from '../../ui/src/storage/bundle/unpack';
+import type { UniverseBundle } from '../../ui/src/storage/bundle/types';
+
+const CARDS = 2000;
+const SVG_BYTES = 15_000;
+const SCENE_BYTES = 10_000;
+const ROUNDS = 5;
+
+function randomText(seed: number, length: number): string {
+  // Deterministic noise, so neither side gains from compressible values.
+  let x = seed * 2654435761 + 1;
+  const parts: string[] = [];
+  let n = 0;
+  while (n < length) {
+    x = (x * 1103515245 + 12345) >>> 0;
+    const piece = `L${x % 997} ${(x >>> 10) % 991} `;
+    parts.push(piece);
+    n += piece.length;
+  }
+  return parts.join('').slice(0, length);
+}
+
+function generate(): UniverseBundle {
+  const ids = Array.from({ length: CARDS }, (_, i) => `c${i + 1}-mu4jnebe-${i.toString(36).padStart(4, '0')}`);
+  const globes = [];
+  for (let g = 0; g * 28 < CARDS; g++) {
+    globes.push({ id: `g${g}`, title: `Globe ${g}`, x: 0.5, y: 0.5, ringColor: '#4A7AE8', cardIds: ids.slice(g * 28, g * 28 + 28) });
+  }
+  const appState = { globes, icons: [], signs: [], spacePorts: [], templates: [], orphanCardIds: [], focusedGlobeId: null, openedCardId: null };
+  const kv: Record<string, string> = { 'lum-app-state': JSON.stringify(appState), 'lum-view-mode': 'space' };
+  const cardSvgs: Record<string, string> = {};
+  const cardScenes: Record<string, string> = {};
+  ids.forEach((id, i) => {
+    kv[`lum-card-${id}-meta`] = JSON.stringify({
+      headline: `Card ${i}`,
+      textHtml: `<p>${randomText(i, 300)}</p>`,
+      tags: ['bench', `t${i % 17}`],
+      textPanelRatio: 0.4,
+      createdAt: 1_700_000_000_000 + i,
+      updatedAt: 1_700_000_000_000 + i,
+    });
+    cardSvgs[id] = `<svg xmlns="http://www.w3.org/2000/svg"><path d="M0 0 ${randomText(i + 7, SVG_BYTES - 80)}"/></svg>`;
+    cardScenes[id] = JSON.stringify({ type: 'scene', elements: [{ points: randomText(i + 13, SCENE_BYTES - 60) }] });
+  });
+  return { localStorage: kv, blobs: { cardSvgs, cardScenes, iconPhotos: {} } };
+}
+
+function median(xs: number[]): number {
+  const s = [...xs].sort((a, b) => a - b);
+  return s[Math.floor(s.length / 2)];
+}
+
+function req<T>(r: IDBRequest<T>): Promise<T> {
+  return new Promise((ok, ko) => {
+    r.onsuccess = () => ok(r.result);
+    r.onerror = () => ko(r.error);
+  });
+}
+
+function txDone(tx: IDBTransaction): Promise<void> {
+  return new Promise((ok, ko) => {
+    tx.oncomplete = () => ok();
+    tx.onerror = () => ko(tx.error);
+    tx.onabort = () => ko(tx.error);
+  });
+}
+
+const RAW_STORES = ['cardSvgs', 'cardScenes', 'iconPhotos', 'cardText'] as const;
+
+async function openRaw(): Promise<IDBDatabase> {
+  const r = indexedDB.open('bench-raw', 1);
+  r.onupgradeneeded = () => {
+    for (const s of RAW_STORES) r.result.createObjectStore(s);
+  };
+  return req(r);
+}
+
+/** The same values as one bare transaction of puts, then read back whole. */
+async function rawRoundTrip(db: IDBDatabase, bundle: UniverseBundle, records: Record<string, object>): Promise<number> {
+  const t = performance.now();
+  const w = db.transaction([...RAW_STORES], 'readwrite');
+  const put = (store: string, entries: Record<string, unknown>) => {
+    const os = w.objectStore(store);
+    os.clear();
+    for (const [k, v] of Object.entries(entries)) os.put(v, k);
+  };
+  put('cardSvgs', bundle.blobs.cardSvgs ?? {});
+  put('cardScenes', bundle.blobs.cardScenes ?? {});
+  put('iconPhotos', bundle.blobs.iconPhotos ?? {});
+  put('cardText', records);
+  await txDone(w);
+  const r = db.transaction([...RAW_STORES], 'readonly');
+  await Promise.all(
+    RAW_STORES.map(
+      (s) =>
+        new Promise<void>((ok, ko) => {
+          const c = r.objectStore(s).openCursor();
+          const seen = new Map<IDBValidKey, unknown>();
+          c.onsuccess = () => {
+            if (!c.result) return ok();
+            seen.set(c.result.key, c.result.value);
+            c.result.continue();
+          };
+          c.onerror = () => ko(c.error);
+        }),
+    ),
+  );
+  return performance.now() - t;
+}
+
+async function started(): Promise<{ blobs: BlobStore; cardText: CardTextStore }> {
+  const blobs = createBlobStore();
+  const cardText = createCardTextStore();
+  await blobs.init();
+  await cardText.init();
+  return { blobs, cardText };
+}
+
+async function run() {
+  console.log = () => {};
+  const generated = generate();
+  const records: Record<string, object> = {};
+  for (const [k, v] of Object.entries(generated.localStorage)) {
+    const m = /^lum-card-(.*)-meta$/.exec(k);
+    if (m) records[m[1]] = JSON.parse(v) as object;
+  }
+  let bytes = 0;
+  for (const m of Object.values(generated.blobs)) for (const v of Object.values(m ?? {})) bytes += v.length;
+
+  let live = await started();
+  await unpackBundle(generated, live);
+  const raw = await openRaw();
+
+  const ours: number[] = [];
+  const base: number[] = [];
+  let packedCards = 0;
+  const ourRound = async (): Promise<void> => {
+    const t = performance.now();
+    const bundle = packCurrentBundle(live);
+    await unpackBundle(bundle, live);
+    live.blobs.close();
+    live.cardText.close();
+    // What the reloaded window does first: load both stores.
+    live = await started();
+    ours.push(performance.now() - t);
+    packedCards = Object.keys(bundle.blobs.cardSvgs ?? {}).length;
+  };
+  const baseRound = async (): Promise<void> => {
+    base.push(await rawRoundTrip(raw, generated, records));
+  };
+  for (let i = 0; i < ROUNDS; i++) {
+    // Alternate which side goes first so neither gains from a warm cache.
+    if (i % 2 === 0) {
+      await baseRound();
+      await ourRound();
+    } else {
+      await ourRound();
+      await baseRound();
+    }
+  }
+  return { ours: median(ours), base: median(base), bytes, packedCards, loaded: Object.keys(live.cardText.snapshot()).length };
+}
+
+declare global {
+  interface Window {
+    runBench: typeof run;
+  }
+}
+window.runBench = run;

@@ -1,0 +1,32 @@
+#pragma once
+// Milliseconds since LUMORA_BENCH_T0 (wall-clock nanoseconds taken by the
+// bench script right before it started this process).
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+inline double benchElapsedMs() {
+    const char* t0 = std::getenv("LUMORA_BENCH_T0");
+    if (!t0) return -1;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const long long nowNs = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+    return static_cast<double>(nowNs - std::atoll(t0)) / 1e6;
+}
+
+// Resolves once the document shows content: after the load event, on the
+// first frame where the app root (when there is one) has been rendered into.
+inline const char* benchPaintProbe() {
+    return R"JS(
+addEventListener('load', () => {
+  const ready = () => { const root = document.getElementById('root'); return !root || root.childElementCount > 0; };
+  const tick = () => (ready() ? requestAnimationFrame(() => window.__benchPainted()) : requestAnimationFrame(tick));
+  requestAnimationFrame(tick);
+}, { once: true });
+)JS";
+}
+
+inline void benchPrintPainted() {
+    std::printf("painted-ms %.2f\n", benchElapsedMs());
+    std::fflush(stdout);
+}

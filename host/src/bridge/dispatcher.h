@@ -1,0 +1,29 @@
+#pragma once
+// The single entry of the bridge: takes a page's message, finds the command,
+// applies the window permissions and runs it where it declares, always
+// answering with a JSON value or a plain-text error.
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "bridge/command.h"
+
+namespace lumora {
+
+class Dispatcher {
+public:
+    // Later commands of the same name replace earlier ones.
+    void add(Command command);
+    void add(std::vector<Command> commands);
+
+    bool has(const std::string& name) const { return commands_.contains(name); }
+
+    // `message` is what the page sent: {"cmd": text, "args": object}.
+    // `senderLabel` comes from the host's own record of the sending view.
+    void dispatch(const Json& message, const std::string& senderLabel, Reply reply) const;
+
+private:
+    std::unordered_map<std::string, Command> commands_;
+};
+
+}  // namespace lumora

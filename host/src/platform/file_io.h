@@ -1,0 +1,18 @@
+#pragma once
+// Whole-file reads and writes that report the operating system's own text.
+#include <string>
+#include <string_view>
+
+#include "bridge/result.h"
+
+namespace lumora {
+
+// The OS text for an errno value ("No such file or directory").
+std::string osErrorText(int errorNumber);
+
+Result<std::string> readWholeFile(const std::string& path);
+
+// Replaces the file atomically (temporary file + rename), or appends.
+Status writeWholeFile(const std::string& path, std::string_view data, bool append);
+
+}  // namespace lumora

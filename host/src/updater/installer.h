@@ -1,0 +1,37 @@
+#pragma once
+// Replaces an installed copy of the application with a verified archive.
+//
+// Layout: the application lives in one install folder (the "prefix", e.g.
+// /opt/lumora) holding the marker file `.lumora-install` and the executable
+// (e.g. bin/lumora). A release archive is a gzip-compressed tar of such a
+// folder's contents. Installing extracts it into a new sibling folder,
+// checks that it holds the marker and the executable, and then swaps the
+// two folders in one rename (renameat2 RENAME_EXCHANGE; where the file
+// system lacks it, two renames with a roll-back). Until that swap nothing
+// of the running installation is touched; afterwards the old tree is removed.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "bridge/result.h"
+
+namespace lumora {
+
+inline constexpr const char* kInstallMarker = ".lumora-install";
+
+struct InstallTarget {
+    std::string prefix;          // the install folder, absolute
+    std::string executable;      // relative to the prefix, e.g. "bin/lumora"
+};
+
+// Where the running executable sits, when it sits in a marked install folder.
+Result<InstallTarget> installTargetOfThisProcess();
+
+// Pure: the install folder and relative executable for an executable path,
+// e.g. /opt/lumora/bin/lumora -> {/opt/lumora, bin/lumora}.
+InstallTarget installTargetFor(std::string_view executablePath);
+
+// `archive` must already be verified.
+Status installArchive(std::string_view archive, const InstallTarget& target);
+
+}  // namespace lumora

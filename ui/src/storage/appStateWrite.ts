@@ -1,0 +1,149 @@
+// Debounced writing of the app state record. Bursts of edits (a drag) become
+// one write 300 ms after the last; only the newest request is kept, and the
+// serialiser runs at write time so it always sees the latest record.
+
+import { kvSet } from './facilities/kv';
+import { KEY_APP_STATE } from './keys';
+import {
+  clearLeavingForSwitch,
+  isLeavingForSwitch,
+  isSwitchGuardHeld,
+  markLeavingForSwitch,
+} from './switchGuard';
+
+export { markLeavingForSwitch, clearLeavingForSwitch, isLeavingForSwitch };
+
+export const APP_STATE_WRITE_DELAY_MS = 300;
+export const AUTOSAVE_FAILED_LOG = '[App] autosave failed (storage quota?):';
+
+export type Serialise = () => string;
+export type OnWriteResult = (ok: boolean) => void;
+
+export interface AppStateWriterDeps {
+  /** Stores the text; throws the store's error. */
+  write(text: string): void;
+  /** A universe switch holds the window: due writes are dropped. */
+  isSwitchInProgress(): boolean;
+  delayMs?: number;
+}
+
+export interface AppStateWriter {
+  schedule(serialise: Serialise, onResult?: OnWriteResult): void;
+  /** Performs the pending request now, whatever the switch state (packing needs it). */
+  flush(): void;
+  cancel(): void;
+  hasPending(): boolean;
+}
+
+interface Request {
+  serialise: Serialise;
+  onResult?: OnWriteResult;
+}
+
+export function createAppStateWriter(deps: AppStateWriterDeps): AppStateWriter {
+  const delay = deps.delayMs ?? APP_STATE_WRITE_DELAY_MS;
+  let pending: Request | null = null;
+  let timer: ReturnType<typeof setTimeout> | null = null;
+
+  const clearTimer = (): void => {
+    if (timer !== null) clearTimeout(timer);
+    timer = null;
+  };
+
+  const flush = (): void => {
+    clearTimer();
+    const req = pending;
+    pending = null;
+    if (!req) return;
+    let ok: boolean;
+    try {
+      deps.write(req.serialise());
+      ok = true;
+    } catch (err) {
+      console.warn(AUTOSAVE_FAILED_LOG, err);
+      ok = false;
+    }
+    req.onResult?.(ok);
+  };
+
+  const due = (): void => {
+    timer = null;
+    if (deps.isSwitchInProgress()) {
+      // The switch replaces this universe's keys; a late write would land in the next one.
+      pending = null;
+      return;
+    }
+    flush();
+  };
+
+  return {
+    schedule(serialise, onResult) {
+      pending = { serialise, onResult };
+      clearTimer();
+      timer = setTimeout(due, delay);
+    },
+    flush,
+    cancel() {
+      clearTimer();
+      pending = null;
+    },
+    hasPending: () => pending !== null,
+  };
+}
+
+/** The window's one writer of `lum-app-state`. */
+export const appStateWriter: AppStateWriter = createAppStateWriter({
+  write: (text) => kvSet(KEY_APP_STATE, text),
+  isSwitchInProgress: isSwitchGuardHeld,
+});
+
+export function scheduleAppStateWrite(serialise: Serialise, onResult?: OnWriteResult): void {
+  appStateWriter.schedule(serialise, onResult);
+}
+
+export function flushAppStateWrite(): void {
+  appStateWriter.flush();
+}
+
+export function cancelAppStateWrite(): void {
+  appStateWriter.cancel();
+}
+
+export interface LifecycleFlushOptions {
+  win?: Window;
+  doc?: Document;
+  isSwitchUnderway?: () => boolean;
+  isLeaving?: () => boolean;
+}
+
+/**
+ * Flushes the pending write when the page is hidden or about to unload,
+ * unless a switch is under way or the page is being left for one.
+ * Returns the function that removes the listeners.
+ */
+export function installAppStateLifecycleFlush(
+  writer: AppStateWriter = appStateWriter,
+  options: LifecycleFlushOptions = {},
+): () => void {
+  const win = options.win ?? window;
+  const doc = options.doc ?? document;
+  const underway = options.isSwitchUnderway ?? isSwitchGuardHeld;
+  const leaving = options.isLeaving ?? isLeavingForSwitch;
+
+  const flushUnlessSwitching = (): void => {
+    if (underway() || leaving()) return;
+    writer.flush();
+  };
+  const onVisibility = (): void => {
+    if (doc.visibilityState === 'hidden') flushUnlessSwitching();
+  };
+
+  win.addEventListener('pagehide', flushUnlessSwitching);
+  win.addEventListener('beforeunload', flushUnlessSwitching);
+  doc.addEventListener('visibilitychange', onVisibility);
+  return () => {
+    win.removeEventListener('pagehide', flushUnlessSwitching);
+    win.removeEventListener('beforeunload', flushUnlessSwitching);
+    doc.removeEventListener('visibilitychange', onVisibility);
+  };
+}

@@ -1,0 +1,11 @@
+export type { UniverseBundle, BundleBlobs, ExportableUniverse } from './types';
+export { packCurrentBundle, referencesOf } from './pack';
+export type { References } from './pack';
+export { getPackedForId, hasPackedForMark, markPackedFor } from './packedFor';
+export { assertValidBundle, bundleProblem } from './validate';
+export type { BundleContext } from './validate';
+export { unpackBundle, cardRecordsOf } from './unpack';
+export { buildUniverseExportJson, SUPPORTED_SCHEMA_VERSION, UNIVERSE_RECORD_VERSION } from './exportText';
+export { verseFilenameFor, baseNameOfPath, DEFAULT_VERSE_FILENAME, VERSE_EXTENSION } from './fileNames';
+export { windowStores } from './liveStores';
+export type { LiveStores } from './liveStores';

@@ -1,0 +1,232 @@
+// The card text store: card meta records of the live universe, held in memory
+// for immediate reads and written to the database in 600 ms batches.
+
+import { requestToPromise } from '../facilities/idb';
+import { kvGet } from '../facilities/kv';
+import { cardMetaKey, DB_CARDTEXT } from '../keys';
+import { createSharedDatabase } from '../blobStore/sharedOpen';
+import { deleteUnreferenced, readAllEntries, replaceEntries, settle } from '../blobStore/txn';
+import type { CardMeta, CardMetaPatch } from '../../cards/meta/types';
+
+export const CARDTEXT_DB_VERSION = 1;
+export const CARDTEXT_STORE = 'cardText';
+export const CARDTEXT_FLUSH_DELAY_MS = 600;
+
+export type CardTextStore = ReturnType<typeof createCardTextStore>;
+
+function overlay(base: CardMeta | undefined, fields: CardMetaPatch): CardMeta {
+  const next: Record<string, unknown> = { ...base };
+  for (const [key, value] of Object.entries(fields)) {
+    if (value === undefined) delete next[key];
+    else next[key] = value;
+  }
+  return next as CardMeta;
+}
+
+function asRecord(value: unknown): CardMeta {
+  return typeof value === 'object' && value !== null && !Array.isArray(value) ? (value as CardMeta) : {};
+}
+
+export function createCardTextStore(options: { flushDelayMs?: number } = {}) {
+  const delay = options.flushDelayMs ?? CARDTEXT_FLUSH_DELAY_MS;
+  let cache = new Map<string, CardMeta>();
+  let dirty = new Set<string>();
+  let timer: ReturnType<typeof setTimeout> | null = null;
+  let inFlight: Promise<void> | null = null;
+  let ready = false;
+  let initRun: Promise<void> | null = null;
+
+  const db = createSharedDatabase({
+    name: DB_CARDTEXT,
+    version: CARDTEXT_DB_VERSION,
+    stores: [CARDTEXT_STORE],
+    onCreated(store) {
+      console.log(`[cardTextStore] created store ${store}`);
+    },
+    onMissing() {
+      console.warn('[cardTextStore] missing store after open; recreating DB.');
+    },
+    onBlocked() {
+      console.warn('[cardTextStore] upgrade BLOCKED — another tab has the DB open. Close other tabs and reload.');
+    },
+  });
+
+  async function writeDirty(): Promise<void> {
+    if (dirty.size === 0) return;
+    const batch = [...dirty].flatMap((id) => {
+      const record = cache.get(id);
+      return record ? [[id, record] as const] : [];
+    });
+    try {
+      const d = await db.get();
+      const tx = d.transaction(CARDTEXT_STORE, 'readwrite');
+      const s = settle(tx, { failed: 'cardTextStore flush failed', aborted: 'cardTextStore flush aborted' });
+      try {
+        const store = tx.objectStore(CARDTEXT_STORE);
+        for (const [id, record] of batch) store.put(record, id);
+      } catch (err) {
+        s.fail(err);
+      }
+      await s.done;
+    } catch (err) {
+      console.warn('[cardTextStore] flush failed; will retry:', err);
+      throw err;
+    }
+    // A record merged meanwhile is a different object and stays dirty.
+    for (const [id, record] of batch) if (cache.get(id) === record) dirty.delete(id);
+    // Ids whose record vanished from the cache have nothing left to write.
+    for (const id of [...dirty]) if (!cache.has(id)) dirty.delete(id);
+  }
+
+  function startFlush(): Promise<void> {
+    const run = writeDirty();
+    // Kept only to wait on; its failure belongs to whoever awaits `run`.
+    const tracked: Promise<void> = run.then(
+      () => {},
+      () => {},
+    ).finally(() => {
+      if (inFlight === tracked) inFlight = null;
+    });
+    inFlight = tracked;
+    return run;
+  }
+
+  function cancelTimer(): void {
+    if (timer !== null) clearTimeout(timer);
+    timer = null;
+  }
+
+  async function flush(): Promise<void> {
+    cancelTimer();
+    if (inFlight) await inFlight;
+    await startFlush();
+  }
+
+  function schedule(): void {
+    cancelTimer();
+    timer = setTimeout(() => {
+      timer = null;
+      flush().catch(() => {
+        /* logged by the flush; the ids stay dirty for the next one */
+      });
+    }, delay);
+  }
+
+  return {
+    /** Start-up load, once per window; later calls share the first run. */
+    init(): Promise<void> {
+      if (!initRun) {
+        initRun = (async () => {
+          try {
+            const d = await db.get();
+            const tx = d.transaction(CARDTEXT_STORE, 'readonly');
+            const s = settle(tx, { failed: 'cardTextStore load failed', aborted: 'cardTextStore load aborted' });
+            const loaded = new Map<string, unknown>();
+            readAllEntries(tx.objectStore(CARDTEXT_STORE), loaded, s.fail);
+            await s.done;
+            for (const [id, value] of loaded) cache.set(id, asRecord(value));
+            console.log(`[cardTextStore] loaded from IDB — ${cache.size} records`);
+          } catch (err) {
+            console.warn('[cardTextStore] init failed (cache empty):', err);
+          }
+          ready = true;
+        })();
+      }
+      return initRun;
+    },
+    isReady: () => ready,
+
+    get: (cardId: string): CardMeta | undefined => cache.get(cardId),
+    getOrEmpty: (cardId: string): CardMeta => cache.get(cardId) ?? {},
+
+    /** Overlays `fields` (undefined removes a field), marks dirty and schedules a flush. */
+    merge(cardId: string, fields: CardMetaPatch): CardMeta {
+      const next = overlay(cache.get(cardId), fields);
+      cache.set(cardId, next);
+      dirty.add(cardId);
+      schedule();
+      return next;
+    },
+
+    /** Writes every dirty record now; rejects when the write fails. */
+    flush,
+    hasPendingWrites: (): boolean => dirty.size > 0,
+
+    snapshot(): Record<string, CardMeta> {
+      return Object.fromEntries(cache);
+    },
+
+    /** Re-reads one record another window may have written. */
+    async refreshCardText(cardId: string): Promise<boolean> {
+      try {
+        const d = await db.get();
+        const value: unknown = await requestToPromise(
+          d.transaction(CARDTEXT_STORE, 'readonly').objectStore(CARDTEXT_STORE).get(cardId),
+        );
+        if (value === undefined) return false;
+        cache.set(cardId, asRecord(value));
+        dirty.delete(cardId);
+        return true;
+      } catch (err) {
+        console.warn(`[cardTextStore] refreshCardText(${cardId}) failed:`, err);
+        return false;
+      }
+    },
+
+    async restoreAllCardText(
+      records: Readonly<Record<string, CardMeta>>,
+      keep?: ReadonlySet<string> | null,
+    ): Promise<void> {
+      const incoming = new Map<string, CardMeta>(Object.entries(records));
+      const keepSet = keep && keep.size > 0 ? keep : null;
+      const kept = new Map<string, unknown>();
+      const d = await db.get();
+      const tx = d.transaction(CARDTEXT_STORE, 'readwrite');
+      const s = settle(tx, { failed: 'restoreAllCardText failed', aborted: 'restoreAllCardText aborted' });
+      try {
+        replaceEntries(tx.objectStore(CARDTEXT_STORE), incoming, keepSet, kept, s.fail, () => {});
+      } catch (err) {
+        s.fail(err);
+      }
+      await s.done;
+      cache = incoming;
+      dirty = new Set();
+      for (const [id, value] of kept) cache.set(id, asRecord(value));
+    },
+
+    async deleteOrphanedCardText(referencedCardIds: ReadonlySet<string>): Promise<number> {
+      const deleted: string[] = [];
+      const d = await db.get();
+      const tx = d.transaction(CARDTEXT_STORE, 'readwrite');
+      const s = settle(tx, { failed: 'deleteOrphanedCardText failed', aborted: 'deleteOrphanedCardText aborted' });
+      try {
+        deleteUnreferenced(tx.objectStore(CARDTEXT_STORE), referencedCardIds, deleted, s.fail);
+      } catch (err) {
+        s.fail(err);
+      }
+      await s.done;
+      for (const id of deleted) {
+        cache.delete(id);
+        dirty.delete(id);
+      }
+      let removed = deleted.length;
+      for (const id of [...cache.keys()]) {
+        if (referencedCardIds.has(id)) continue;
+        cache.delete(id);
+        dirty.delete(id);
+        removed++;
+      }
+      return removed;
+    },
+
+    /** The raw text older versions kept under `lum-card-<id>-meta`, if any. */
+    readLegacyCardMeta(cardId: string): string | null {
+      return kvGet(cardMetaKey(cardId));
+    },
+
+    close(): void {
+      cancelTimer();
+      db.close();
+    },
+  };
+}

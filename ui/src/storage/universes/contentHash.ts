@@ -1,0 +1,94 @@
+// Content hashes of bundles, and finding and removing universes that hold
+// exactly the same content.
+
+import { sweepOrphanedContent, type SweepCounts } from '../sweep/sweep';
+import { deleteUniverse, getActiveUniverseId, listUniverses } from './registry';
+import type { UniverseBundle, UniverseRecord } from './types';
+
+/** JSON with every record's members sorted by name; lists keep their order. */
+export function canonicalJson(value: unknown): string {
+  return JSON.stringify(value, (_key, v: unknown) => {
+    if (typeof v !== 'object' || v === null || Array.isArray(v)) return v;
+    const sorted: Record<string, unknown> = {};
+    for (const k of Object.keys(v).sort()) sorted[k] = (v as Record<string, unknown>)[k];
+    return sorted;
+  });
+}
+
+export async function bundleContentHash(bundle: UniverseBundle): Promise<string> {
+  const bytes = new TextEncoder().encode(canonicalJson(bundle));
+  const digest = await crypto.subtle.digest('SHA-256', bytes);
+  return Array.from(new Uint8Array(digest), (b) => b.toString(16).padStart(2, '0')).join('');
+}
+
+export interface DuplicateMember {
+  id: string;
+  name: string;
+  updatedAt: number;
+  isActive: boolean;
+}
+
+export interface DuplicateGroup {
+  hash: string;
+  members: DuplicateMember[];
+}
+
+async function groupByHash(records: UniverseRecord[]): Promise<Map<string, UniverseRecord[]>> {
+  const groups = new Map<string, UniverseRecord[]>();
+  for (const r of records) {
+    const hash = await bundleContentHash(r.bundle);
+    groups.set(hash, [...(groups.get(hash) ?? []), r]);
+  }
+  return groups;
+}
+
+export async function findDuplicateUniverses(): Promise<DuplicateGroup[]> {
+  const active = getActiveUniverseId();
+  const groups = await groupByHash(await listUniverses());
+  const out: DuplicateGroup[] = [];
+  for (const [hash, members] of groups) {
+    if (members.length < 2) continue;
+    out.push({
+      hash,
+      members: [...members]
+        .sort((a, b) => b.updatedAt - a.updatedAt)
+        .map((r) => ({ id: r.id, name: r.name, updatedAt: r.updatedAt, isActive: r.id === active })),
+    });
+  }
+  return out;
+}
+
+export interface DedupeResult {
+  deleted: number;
+  skippedActive: string[];
+  sweep: SweepCounts;
+}
+
+/** Keeps one universe per named duplicate group (plan: hash → id to keep). */
+export async function dedupeUniverses(plan: Record<string, string>): Promise<DedupeResult> {
+  const groups = await groupByHash(await listUniverses());
+  for (const [hash, keeper] of Object.entries(plan)) {
+    const members = groups.get(hash) ?? [];
+    if (members.length < 2 || !members.some((m) => m.id === keeper)) {
+      throw new Error(
+        `dedupeUniverses: keeper ${keeper} is not a member of its duplicate group — refusing the whole plan; nothing was deleted.`,
+      );
+    }
+  }
+  const active = getActiveUniverseId();
+  let deleted = 0;
+  const skippedActive: string[] = [];
+  for (const [hash, keeper] of Object.entries(plan)) {
+    for (const m of groups.get(hash) ?? []) {
+      if (m.id === keeper) continue;
+      if (m.id === active) {
+        skippedActive.push(m.id);
+        continue;
+      }
+      await deleteUniverse(m.id);
+      deleted++;
+    }
+  }
+  const sweep = await sweepOrphanedContent();
+  return { deleted, skippedActive, sweep };
+}

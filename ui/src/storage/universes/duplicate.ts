@@ -1,0 +1,28 @@
+// Duplicating a universe: a deep copy of its bundle under fresh item ids and a
+// fresh universe id, named "<name> copy", "<name> copy 2", …
+
+import { fullSave } from './fullSave';
+import { newUniverseId } from './ids';
+import { copyName } from './naming';
+import { getUniverse, listUniverses, putUniverse } from './registry';
+import { withFreshIds } from './remap';
+import type { UniverseRecord } from './types';
+import { getWindowUniverseId } from './windowContext';
+
+export async function duplicateUniverse(id: string): Promise<UniverseRecord | null> {
+  if (id === getWindowUniverseId()) await fullSave();
+  const source = await getUniverse(id);
+  if (!source) return null;
+  const all = await listUniverses();
+  const now = Date.now();
+  const record: UniverseRecord = {
+    id: newUniverseId(),
+    name: copyName(source.name, all),
+    createdAt: now,
+    updatedAt: now,
+    bundle: withFreshIds(structuredClone(source.bundle)),
+    history: [],
+  };
+  await putUniverse(record);
+  return record;
+}

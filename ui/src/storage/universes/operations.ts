@@ -1,0 +1,111 @@
+// The main window's universe operations: switch, new, rename, delete, and
+// entering a universe. Each change of universe ends with a reload, so a window
+// never changes its universe while it runs.
+
+import { unpackBundle } from '../bundle/unpack';
+import { clearLeavingForSwitch, markLeavingForSwitch, releaseSwitchGuard, takeSwitchGuard } from '../switchGuard';
+import { sweepOrphanedContent } from '../sweep/sweep';
+import { KEY_APP_STATE, KEY_VIEW_MODE } from '../keys';
+import { newUniverseAppState, serialiseAppState } from '../../space/state/appState';
+import { fullSave } from './fullSave';
+import { untitledName } from './naming';
+import {
+  createUniverseFromBundle,
+  deleteUniverse,
+  getUniverse,
+  listUniverses,
+  renameUniverse,
+  setActiveUniverseId,
+} from './registry';
+import type { UniverseBundle, UniverseRecord } from './types';
+import { errorText, getWindowUniverseId, notifyUniverseListChanged, windowActions } from './windowContext';
+
+/**
+ * Leaves this window for `record`: unpacks it over the live state, makes it
+ * active and reloads. On an unpack failure the leaving mark and the guard are
+ * released, the current universe stays open, and the error is passed on.
+ */
+export async function enterUniverse(record: UniverseRecord): Promise<void> {
+  markLeavingForSwitch();
+  try {
+    await unpackBundle(record.bundle);
+  } catch (err) {
+    clearLeavingForSwitch();
+    releaseSwitchGuard();
+    throw err;
+  }
+  setActiveUniverseId(record.id);
+  windowActions().reload();
+}
+
+export async function switchToUniverse(targetId: string): Promise<void> {
+  if (targetId === getWindowUniverseId()) return;
+  if (!takeSwitchGuard('switch')) return;
+  try {
+    await fullSave({ partOfSwitch: true });
+    const target = await getUniverse(targetId);
+    if (!target) {
+      releaseSwitchGuard();
+      return;
+    }
+    try {
+      await enterUniverse(target);
+    } catch (err) {
+      console.error('[universes] switch unpack failed:', err);
+      windowActions().alert(`Couldn't open "${target.name}" — your current universe is untouched.\n\n${errorText(err)}`);
+    }
+  } catch (err) {
+    releaseSwitchGuard();
+    throw err;
+  }
+}
+
+/** The bundle of a brand-new universe: one empty "Untitled" globe in space mode. */
+export function newUniverseBundle(): UniverseBundle {
+  return {
+    localStorage: { [KEY_APP_STATE]: serialiseAppState(newUniverseAppState()), [KEY_VIEW_MODE]: 'space' },
+    blobs: { cardSvgs: {}, iconPhotos: {}, cardScenes: {} },
+  };
+}
+
+export async function createNewUniverse(): Promise<void> {
+  if (!takeSwitchGuard('new-universe')) return;
+  let record: UniverseRecord;
+  try {
+    await fullSave({ partOfSwitch: true });
+    record = await createUniverseFromBundle(untitledName(await listUniverses()), newUniverseBundle());
+  } catch (err) {
+    releaseSwitchGuard();
+    throw err;
+  }
+  try {
+    await enterUniverse(record);
+  } catch (err) {
+    console.error('[universes] new-universe unpack failed:', err);
+    windowActions().alert(
+      `Couldn't switch into the new universe — staying on the current one. "${record.name}" was created and is available in the universe menu.\n\n${errorText(err)}`,
+    );
+  }
+}
+
+/** Renames with a trimmed, non-empty name; the list (and this window's own name) is re-read. */
+export async function renameUniverseAndRefresh(id: string, name: string): Promise<void> {
+  const trimmed = name.trim();
+  if (trimmed === '') return;
+  await renameUniverse(id, trimmed);
+  notifyUniverseListChanged();
+}
+
+export async function deleteUniverseAndSweep(id: string): Promise<void> {
+  if (id === getWindowUniverseId()) {
+    windowActions().alert(
+      'Switch to another universe before deleting this one — you can’t delete the universe you’re currently in.',
+    );
+    return;
+  }
+  await deleteUniverse(id);
+  notifyUniverseListChanged();
+  void sweepOrphanedContent().catch((err: unknown) => {
+    console.warn('[universes] post-delete orphan sweep failed:', err);
+  });
+}

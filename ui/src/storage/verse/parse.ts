@@ -1,0 +1,111 @@
+// Reading a .verse file (or an older bare record) into the universe list. The
+// file's own bundle never overwrites a stored universe: a known universe is
+// opened as stored, a renamed copy is offered as a fork.
+
+import { SUPPORTED_SCHEMA_VERSION } from '../bundle/exportText';
+import { VERSE_EXTENSION, baseNameOfPath, verseFilenameFor } from '../bundle/fileNames';
+import { assertValidBundle } from '../bundle/validate';
+import { uniqueName } from '../universes/naming';
+import { createUniverseFromBundle, getUniverse, listUniverses } from '../universes/registry';
+import type { UniverseBundle, UniverseRecord } from '../universes/types';
+
+export type ParseResult =
+  | { status: 'ok'; universe: UniverseRecord; wasLegacy: boolean; existed: boolean }
+  | {
+      status: 'choose-copy';
+      existing: UniverseRecord;
+      bundle: UniverseBundle;
+      suggestedName: string;
+      wasLegacy: boolean;
+    }
+  | { status: 'too-new'; foundVersion: number }
+  | { status: 'error' };
+
+type Json = Record<string, unknown>;
+
+function isRecord(v: unknown): v is Json {
+  return typeof v === 'object' && v !== null && !Array.isArray(v);
+}
+
+const ERROR: ParseResult = { status: 'error' };
+
+export async function parseUniversePayload(text: string, fileName: string): Promise<ParseResult> {
+  let value: unknown;
+  try {
+    value = JSON.parse(text);
+  } catch {
+    console.warn('[universes] import: not valid JSON');
+    return ERROR;
+  }
+  if (!isRecord(value)) return ERROR;
+  if (typeof value.schemaVersion === 'number') {
+    if (value.schemaVersion > SUPPORTED_SCHEMA_VERSION) return { status: 'too-new', foundVersion: value.schemaVersion };
+    if (!isRecord(value.universe)) return ERROR;
+    return importRecord(value.universe, fileName, false);
+  }
+  return importRecord(value, fileName, true);
+}
+
+function shapeOf(record: Json): { bundle: unknown; name: string } | null {
+  if (record.type === 'universe' && isRecord(record.bundle)) {
+    return { bundle: record.bundle, name: typeof record.name === 'string' ? record.name : 'Imported' };
+  }
+  if ('localStorage' in record && 'blobs' in record) {
+    return { bundle: { localStorage: record.localStorage, blobs: record.blobs }, name: 'Imported backup' };
+  }
+  return null;
+}
+
+/**
+ * Whether a file's base name differs from the universe's name (any case).
+ * The file-safe form of the name, which saving proposes, counts as the same.
+ */
+function wasRenamed(fileBase: string, universeName: string): boolean {
+  const base = fileBase.toLowerCase();
+  const safe = verseFilenameFor({ name: universeName }).slice(0, -VERSE_EXTENSION.length);
+  return base !== universeName.trim().toLowerCase() && base !== safe.toLowerCase();
+}
+
+async function importRecord(record: Json, fileName: string, wasLegacy: boolean): Promise<ParseResult> {
+  const shape = shapeOf(record);
+  if (!shape) {
+    console.warn('[universes] import: unrecognized shape');
+    return ERROR;
+  }
+  const { bundle } = shape;
+  try {
+    assertValidBundle(bundle, 'import');
+  } catch (err) {
+    console.warn('[universes] import: invalid bundle:', err);
+    return ERROR;
+  }
+
+  if (typeof record.id === 'string') {
+    const existing = await getUniverse(record.id);
+    if (existing) {
+      const fileBase = baseNameOfPath(fileName);
+      if (fileBase !== null && wasRenamed(fileBase, existing.name)) {
+        return { status: 'choose-copy', existing, bundle, suggestedName: fileBase, wasLegacy };
+      }
+      return { status: 'ok', universe: existing, wasLegacy, existed: true };
+    }
+    const created = await createUniverseFromBundle(uniqueName(shape.name, await listUniverses()), bundle, record.id);
+    return { status: 'ok', universe: created, wasLegacy, existed: false };
+  }
+
+  const all = await listUniverses();
+  const content = JSON.stringify(bundle.localStorage);
+  const same = all.find((u) => JSON.stringify(u.bundle?.localStorage) === content);
+  if (same) return { status: 'ok', universe: same, wasLegacy, existed: true };
+  const created = await createUniverseFromBundle(uniqueName(shape.name, all), bundle);
+  return { status: 'ok', universe: created, wasLegacy, existed: false };
+}
+
+export async function importUniverseFromFile(file: Blob & { name: string }): Promise<ParseResult> {
+  return parseUniversePayload(await file.text(), file.name);
+}
+
+/** A new universe (fresh id) from a file's bundle, under a unique form of `name`. */
+export async function importAsNewCopy(name: string, bundle: UniverseBundle): Promise<UniverseRecord> {
+  return createUniverseFromBundle(uniqueName(name, await listUniverses()), bundle);
+}

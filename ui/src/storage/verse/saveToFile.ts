@@ -1,0 +1,72 @@
+// Saving a universe as a .verse file: through the host's save dialog, or as a
+// browser download in the preview.
+
+import { buildUniverseExportJson } from '../bundle/exportText';
+import { baseNameOfPath, verseFilenameFor } from '../bundle/fileNames';
+import { kvGet, kvSet } from '../facilities/kv';
+import { KEY_BACKUP_FOLDER } from '../keys';
+import { fullSave } from '../universes/fullSave';
+import { getUniverse } from '../universes/registry';
+import type { UniverseRecord } from '../universes/types';
+import { errorText, getWindowUniverseId, windowActions } from '../universes/windowContext';
+import { verseHost, type VerseHost } from './host';
+
+export const VERSE_FILTER = { name: 'Verse Universe', extensions: ['verse'] };
+export const DOWNLOAD_RELEASE_MS = 5000;
+
+/** The folder part of a path (up to the last "/" or "\"), or null when there is none. */
+export function folderOfPath(path: string): string | null {
+  const cut = Math.max(path.lastIndexOf('/'), path.lastIndexOf('\\'));
+  return cut > 0 ? path.slice(0, cut) : null;
+}
+
+/** Offers the .verse text as a download (outside the host). */
+export function downloadUniverseAsVerse(universe: UniverseRecord, fileName?: string | null, doc: Document = document): void {
+  const name = fileName || verseFilenameFor(universe);
+  const text = buildUniverseExportJson(universe, baseNameOfPath(name) ?? universe.name);
+  const url = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
+  const link = doc.createElement('a');
+  link.href = url;
+  link.download = name;
+  link.rel = 'noopener';
+  link.style.display = 'none';
+  doc.body.append(link);
+  link.click();
+  link.remove();
+  setTimeout(() => URL.revokeObjectURL(url), DOWNLOAD_RELEASE_MS);
+}
+
+async function saveThroughDialog(universe: UniverseRecord, host: VerseHost): Promise<void> {
+  const name = verseFilenameFor(universe);
+  const folder = kvGet(KEY_BACKUP_FOLDER);
+  const path = await host.saveDialog({
+    title: 'Save universe as .verse',
+    defaultPath: folder ? `${folder}/${name}` : name,
+    filters: [VERSE_FILTER],
+  });
+  if (!path) return;
+  const exportName = baseNameOfPath(path) ?? universe.name;
+  await host.writeTextFile(path, buildUniverseExportJson(universe, exportName));
+  const chosenFolder = folderOfPath(path);
+  if (chosenFolder !== null) {
+    try {
+      kvSet(KEY_BACKUP_FOLDER, chosenFolder);
+    } catch {
+      /* only a convenience for next time */
+    }
+  }
+}
+
+/** Index menu "Save as .verse…" (and the save after importing an old backup). */
+export async function saveUniverseToFile(id: string, host: VerseHost = verseHost()): Promise<void> {
+  try {
+    if (id === getWindowUniverseId()) await fullSave();
+    const universe = await getUniverse(id);
+    if (!universe) throw new Error(`universe ${id} not found`);
+    if (host.isHost()) await saveThroughDialog(universe, host);
+    else downloadUniverseAsVerse(universe);
+  } catch (err) {
+    console.error('[verse] save failed:', err);
+    windowActions().alert(`Save failed: ${errorText(err)}`);
+  }
+}
