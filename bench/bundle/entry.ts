@@ -98,21 +98,7 @@ async function rawRoundTrip(db: IDBDatabase, bundle: UniverseBundle, records: Re
   put('cardText', records);
   await txDone(w);
   const r = db.transaction([...RAW_STORES], 'readonly');
-  await Promise.all(
-    RAW_STORES.map(
-      (s) =>
-        new Promise<void>((ok, ko) => {
-          const c = r.objectStore(s).openCursor();
-          const seen = new Map<IDBValidKey, unknown>();
-          c.onsuccess = () => {
-            if (!c.result) return ok();
-            seen.set(c.result.key, c.result.value);
-            c.result.continue();
-          };
-          c.onerror = () => ko(c.error);
-        }),
-    ),
-  );
+  await Promise.all(RAW_STORES.flatMap((s) => [req(r.objectStore(s).getAll()), req(r.objectStore(s).getAllKeys())]));
   return performance.now() - t;
 }
 
@@ -133,7 +119,7 @@ async function run() {
     if (m) records[m[1]] = JSON.parse(v) as object;
   }
   let bytes = 0;
-  for (const m of Object.values(generated.blobs)) for (const v of Object.values(m ?? {})) bytes += v.length;
+  for (const m of Object.values(generated.blobs)) for (const v of Object.values(m ?? {})) bytes += String(v).length;
 
   let live = await started();
   await unpackBundle(generated, live);

@@ -1,3 +1,4 @@
+import type { ReactNode } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { StartScreen } from './StartScreen';
 import { readAppState } from './space/state/appState';
@@ -7,7 +8,7 @@ import { installUnloadFullSave } from './storage/universes/fullSave';
 
 let root: Root | null = null;
 
-function mount(node: React.ReactNode): void {
+function mount(node: ReactNode): void {
   const element = document.getElementById('root');
   if (!element) return;
   root ??= createRoot(element);

@@ -90,7 +90,7 @@ void showMessageDialog(GtkWindow* parent, const std::string& title, const std::s
     const GtkMessageType type = kind == MessageKind::Error     ? GTK_MESSAGE_ERROR
                                 : kind == MessageKind::Warning ? GTK_MESSAGE_WARNING
                                                                : GTK_MESSAGE_INFO;
-    GtkWidget* dialog = gtk_message_dialog_new(parent, GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT, type,
+    GtkWidget* dialog = gtk_message_dialog_new(parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT), type,
                                                GTK_BUTTONS_OK, "%s", message.c_str());
     if (!title.empty()) gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
     // Answered when the dialog goes away, also when its parent window closes it.

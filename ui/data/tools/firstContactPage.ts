@@ -186,7 +186,7 @@ const DRAWINGS: Record<string, () => Drawing> = {
       { type: 'line', x: 220, y: 190, width: 0, height: 140, strokeColor: BLUE, strokeWidth: 2, points: [[0, 0], [0, 140]] },
       text(150, 220, '1', 36),
       text(270, 220, '2', 36),
-      text(205, 95, '3', 36),
+      text(210, 118, '3', 36),
       text(100, 400, '6 faces, 6 cards', 24),
     ],
   }),

@@ -32,6 +32,16 @@ export function reportStorageError(source: string, err: unknown): void {
   }
 }
 
+/**
+ * A write the window relies on failed and was already shown to the user by
+ * its own means (the app-state autosave shows the banner itself): the save
+ * state turns to "error" without a second report, so the pill stops saying
+ * "Saved" until a full save succeeds.
+ */
+export function markSaveStateError(): void {
+  state.set('error');
+}
+
 export function clearStorageError(): void {
   state.set('saved');
 }

@@ -7,7 +7,7 @@ export { isHost };
 /** Restarts the app through the host; rejects outside it. */
 export async function relaunchApp(): Promise<void> {
   if (!isHost()) throw new Error('no host to relaunch the app');
-  await invoke('process.relaunch');
+  await invoke('process.restart');
 }
 
 /** The Safety Copies folder, or null outside the host or when the command fails. */

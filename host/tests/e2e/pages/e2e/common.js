@@ -9,9 +9,16 @@ export function expect(condition, message) {
   if (!condition) throw new Error(message);
 }
 
+// JSON text with object keys in order, so member order does not matter.
+const canonical = (value) =>
+  JSON.stringify(value, (key, v) =>
+    v && typeof v === 'object' && !Array.isArray(v)
+      ? Object.fromEntries(Object.keys(v).sort().map((k) => [k, v[k]]))
+      : v);
+
 export function same(actual, expected, message) {
-  const a = JSON.stringify(actual);
-  const e = JSON.stringify(expected);
+  const a = canonical(actual);
+  const e = canonical(expected);
   if (a !== e) throw new Error(`${message}: got ${a}, expected ${e}`);
 }
 

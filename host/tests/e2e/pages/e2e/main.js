@@ -95,7 +95,7 @@ const scenarios = {
     await host.invoke('fs.writeTextFile', { path: `${dir}/a.txt`, contents: 'three', append: true });
     same(await host.invoke('fs.readTextFile', { path: `${dir}/a.txt` }), 'one\r\ntwo\nthree', 'text read back');
     same(await host.invoke('fs.readLines', { path: `${dir}/a.txt` }), ['one', 'two', 'three'], 'lines');
-    same(Array.from(await host.invoke('fs.readFile', { path: `${dir}/a.txt` })).length, 13, 'bytes read back');
+    same(Array.from(await host.invoke('fs.readFile', { path: `${dir}/a.txt` })).length, 14, 'bytes read back');
     same(await host.invoke('fs.readDir', { path: dir }),
       [{ name: 'a.txt', isDirectory: false, isFile: true, isSymlink: false }], 'folder listing');
     await host.invoke('fs.remove', { path: `${safetyCopies}/nested`, recursive: true });

@@ -1,0 +1,144 @@
+import { readFile } from 'node:fs/promises';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { Browser, BrowserContext, Page } from 'playwright-core';
+import { launchBrowser, startDevServer, startStaticServer, type RunningServer } from './harness';
+import type { UniversesPage } from './pages/universes';
+
+declare const universesPage: UniversesPage;
+
+/** Every record of one object store, read directly from the page's database. */
+async function readStore(page: Page, db: string, store: string): Promise<Record<string, unknown>> {
+  return page.evaluate(
+    async ([dbName, storeName]) => {
+      const conn = await new Promise<IDBDatabase>((resolve, reject) => {
+        const req = indexedDB.open(dbName);
+        req.onsuccess = () => resolve(req.result);
+        req.onerror = () => reject(req.error);
+      });
+      try {
+        const os = conn.transaction(storeName, 'readonly').objectStore(storeName);
+        const all = <T,>(r: IDBRequest<T>) =>
+          new Promise<T>((resolve, reject) => {
+            r.onsuccess = () => resolve(r.result);
+            r.onerror = () => reject(r.error);
+          });
+        const [keys, values] = await Promise.all([all(os.getAllKeys()), all(os.getAll())]);
+        return Object.fromEntries(keys.map((k, i) => [String(k), values[i]]));
+      } finally {
+        conn.close();
+      }
+    },
+    [db, store] as const,
+  );
+}
+
+describe('universes in the browser', () => {
+  let browser: Browser;
+  let built: RunningServer;
+  let dev: RunningServer;
+  const contexts: BrowserContext[] = [];
+
+  async function freshPage(): Promise<Page> {
+    const context = await browser.newContext({ acceptDownloads: true });
+    contexts.push(context);
+    const page = await context.newPage();
+    page.on('dialog', (d) => void d.accept());
+    return page;
+  }
+
+  beforeAll(async () => {
+    built = await startStaticServer();
+    dev = await startDevServer();
+    browser = await launchBrowser();
+  });
+  afterAll(async () => {
+    for (const c of contexts) await c.close();
+    await browser?.close();
+    await built?.close();
+    await dev?.close();
+  });
+
+  it('a fresh profile boots into First Contact with its 9 cards, 8 drawings and 8 signs', async () => {
+    const page = await freshPage();
+    const outside: string[] = [];
+    page.on('request', (r) => {
+      if (new URL(r.url()).hostname !== '127.0.0.1') outside.push(r.url());
+    });
+    await page.goto(built.url + '/');
+    await expect(page.getByTestId('start-universe-name').textContent({ timeout: 60_000 })).resolves.toBe('First Contact');
+    await expect(page.getByTestId('start-card-count').textContent()).resolves.toBe('9');
+
+    const universes = Object.values(await readStore(page, 'lum-universes', 'universes')) as { id: string; name: string }[];
+    expect(universes.map((u) => u.name)).toEqual(['First Contact']);
+    expect(universes[0].id).toMatch(/^[0-9a-f]{16}$/);
+    expect(universes[0].id).not.toBe('5f1c0a7e93d24b68');
+    expect(await page.evaluate(() => localStorage.getItem('lum-active-universe-id'))).toBe(universes[0].id);
+
+    expect(Object.keys(await readStore(page, 'lum-cardtext', 'cardText'))).toHaveLength(9);
+    expect(Object.keys(await readStore(page, 'lum-blobs', 'cardSvgs'))).toHaveLength(8);
+    expect(Object.keys(await readStore(page, 'lum-blobs', 'cardScenes'))).toHaveLength(8);
+    const state = JSON.parse((await page.evaluate(() => localStorage.getItem('lum-app-state'))) ?? '{}');
+    expect(state.signs).toHaveLength(8);
+    expect(state.globes.map((g: { title: string }) => g.title)).toEqual(['START-HERE']);
+    expect(await page.evaluate(() => document.documentElement.getAttribute('data-mode'))).toBe('space');
+    // The terms gate asks once.
+    await page.getByRole('button', { name: 'I Accept' }).click();
+    await page.reload();
+    await expect(page.getByTestId('start-universe-name').textContent({ timeout: 60_000 })).resolves.toBe('First Contact');
+    await expect(page.getByRole('button', { name: 'I Accept' }).count()).resolves.toBe(0);
+    expect(outside).toEqual([]);
+  });
+
+  it('records present but an unknown active id boot the newest universe', async () => {
+    const page = await freshPage();
+    await page.goto(built.url + '/');
+    await expect(page.getByTestId('start-universe-name').textContent({ timeout: 60_000 })).resolves.toBe('First Contact');
+    await page.evaluate(async () => {
+      const conn = await new Promise<IDBDatabase>((resolve, reject) => {
+        const req = indexedDB.open('lum-universes');
+        req.onsuccess = () => resolve(req.result);
+        req.onerror = () => reject(req.error);
+      });
+      const appState = { globes: [{ id: 'g1', title: 'Later', x: 0.5, y: 0.5, ringColor: '#9298A3', cardIds: ['k1', 'k2'] }], icons: [], signs: [], spacePorts: [], templates: [], orphanCardIds: [], focusedGlobeId: null, openedCardId: null };
+      const tx = conn.transaction('universes', 'readwrite');
+      tx.objectStore('universes').put({
+        id: '0123456789abcdef',
+        name: 'Newest',
+        createdAt: Date.now(),
+        updatedAt: Date.now() + 60_000,
+        bundle: { localStorage: { 'lum-app-state': JSON.stringify(appState), 'lum-view-mode': 'paper' }, blobs: {} },
+        history: [],
+      });
+      await new Promise((resolve) => (tx.oncomplete = resolve));
+      conn.close();
+      localStorage.setItem('lum-active-universe-id', 'no-such-universe');
+    });
+    await page.reload();
+    await expect(page.getByTestId('start-universe-name').textContent({ timeout: 60_000 })).resolves.toBe('Newest');
+    await expect(page.getByTestId('start-card-count').textContent()).resolves.toBe('2');
+    expect(await page.evaluate(() => localStorage.getItem('lum-active-universe-id'))).toBe('0123456789abcdef');
+    expect(await page.evaluate(() => document.documentElement.getAttribute('data-mode'))).toBe('paper');
+  });
+
+  it('a universe saved as .verse and opened in another fresh profile has the same content hash', async () => {
+    const first = await freshPage();
+    await first.goto(dev.url + '/e2e/pages/universes.html');
+    const id = await first.evaluate(() => universesPage.booted);
+    const hash = await first.evaluate((u) => universesPage.contentHash(u), id);
+    const [download] = await Promise.all([first.waitForEvent('download'), first.evaluate((u) => universesPage.saveToFile(u), id)]);
+    expect(download.suggestedFilename()).toBe('First Contact.verse');
+    const text = await readFile((await download.path()) as string, 'utf8');
+    expect(JSON.parse(text)).toMatchObject({ schemaVersion: 1, universe: { version: 3, type: 'universe', id, name: 'First Contact' } });
+
+    const second = await freshPage();
+    await second.goto(dev.url + '/e2e/pages/universes.html');
+    await second.evaluate(() => universesPage.booted);
+    // Opening enters the universe, which reloads the page.
+    await Promise.all([second.waitForEvent('load'), second.evaluate(([t]) => void universesPage.openFile(t, 'First Contact.verse'), [text] as const)]);
+    const opened = await second.evaluate(() => universesPage.booted);
+    expect(opened).toBe(id);
+    expect(await second.evaluate(() => universesPage.activeId())).toBe(id);
+    expect(await second.evaluate((u) => universesPage.contentHash(u), id)).toBe(hash);
+    expect((await second.evaluate(() => universesPage.list())).map((u) => u.name).sort()).toEqual(['First Contact', 'First Contact (2)']);
+  });
+});

@@ -1,0 +1,220 @@
+// The four guided tours, in menu order. A step may point at a tour anchor and
+// may name a picture (a screenshot of the view it describes, by subject).
+
+export type TourId = 'starter' | 'cards' | 'elements' | 'mindmaps';
+
+/** Anchors carried by header elements, plus the two soft anchors of the canvas. */
+export type TourAnchor = 'index' | 'create' | 'mm' | 'help' | 'search' | 'mode' | 'pill' | 'canvas' | 'tray';
+
+export interface TourStep {
+  anchor?: TourAnchor;
+  picture?: string;
+  title: string;
+  body: string;
+}
+
+export interface Tour {
+  id: TourId;
+  label: string;
+  steps: readonly TourStep[];
+}
+
+const starter: TourStep[] = [
+  { anchor: 'create', picture: 'palette', title: 'Create', body: 'Everything starts here. ⌘K makes a card, ⌘; opens the floating palette.' },
+  {
+    picture: 'card-front',
+    title: 'The card',
+    body: 'Cards have two halves: write on the left, draw on the right. Drag the line between them to change the split.',
+  },
+  {
+    anchor: 'tray',
+    picture: 'tray',
+    title: 'The tray',
+    body: 'New cards land in the tray at the top of your space. Drag one onto a globe to store it — or drag a box around several to move them together.',
+  },
+  {
+    anchor: 'canvas',
+    picture: 'inside-globe',
+    title: 'Globes',
+    body: "Double-click any globe to go straight inside it — every card up close. That's the move most people miss.",
+  },
+  { anchor: 'mode', title: 'Space | Paper', body: 'Same universe, two moods. Dark for thinking, light for reading.' },
+  { anchor: 'search', picture: 'search', title: 'Search', body: '⌘F filters everything as you type — cards, globes, cubes, everywhere.' },
+  {
+    anchor: 'index',
+    picture: 'index',
+    title: 'The Index',
+    body: 'Mission control: every universe, every globe, every card. Rename, jump, and duplicate from here.',
+  },
+  {
+    anchor: 'index',
+    picture: 'save-verse',
+    title: 'Save as .verse',
+    body: 'Your backup: Index → ⋯ → Save as .verse puts a whole universe in a file. Keep Time Machine on for the rest.',
+  },
+  {
+    anchor: 'pill',
+    title: 'Autosave & undo',
+    body: 'It saves constantly — this pill tells you. ⌘Z undoes almost anything, so experiments are free.',
+  },
+  {
+    anchor: 'help',
+    title: 'Help',
+    body: 'The full guide, every shortcut, and Report a Problem live here. And try ⌘7 sometime.',
+  },
+];
+
+const cards: TourStep[] = [
+  {
+    anchor: 'create',
+    title: 'The card',
+    body: "⌘K makes a card anytime — it's the atom of LUM. Here's everything hiding inside one.",
+  },
+  { picture: 'card-front', title: 'The front', body: 'Infinite text on the left, infinite drawing space on the right.' },
+  {
+    picture: 'card-divider',
+    title: 'The divider',
+    body: 'Drag it left or right — mostly writing, mostly drawing, or anywhere between.',
+  },
+  {
+    picture: 'card-draw',
+    title: 'Drawing',
+    body: 'The pencil opens the full drawing space — sketch, diagram, arrows, whatever thinking looks like.',
+  },
+  {
+    picture: 'card-back',
+    title: 'The back',
+    body: 'Flip a card over (the ⇄ button) for tags, search phrases, and dates — everything that helps ⌘F find it later.',
+  },
+  {
+    picture: 'alert-set',
+    title: 'Set an alert',
+    body: 'On the back, give a card a date and time — Alert (red) or Highlight (yellow).',
+  },
+  {
+    picture: 'alert-fired',
+    title: 'When it fires',
+    body: "At that moment the card's globe wears that ring until you clear it. ⌘8 silences all alerts in a universe.",
+  },
+  {
+    title: 'While writing',
+    body: '⌘B for bold, ⌘Z / ⇧⌘Z for undo and redo. It autosaves, but ⌘S works if it feels good.',
+  },
+  { title: 'Walk your cards', body: 'With a card open, ← and → walk through cards like slides. ⌃-scroll (or pinch) zooms.' },
+  {
+    anchor: 'tray',
+    picture: 'tray',
+    title: 'Where cards live',
+    body: 'Done? Drag it to a globe — or leave it in the tray as your inbox. Both are right.',
+  },
+];
+
+const elements: TourStep[] = [
+  {
+    anchor: 'create',
+    title: 'Elements',
+    body: 'Cards hold thoughts. Elements shape the space around them — find them under Create → Elements.',
+  },
+  {
+    picture: 'el-sign',
+    title: 'Text signs',
+    body: 'Create → Text drops a sign in space — big words for titles, zones, loud reminders. Black, red, or gray; any size.',
+  },
+  {
+    picture: 'el-pop',
+    title: 'Pop!',
+    body: "Pop! is a neon circle that sits behind things — instant emphasis your eye can't miss.",
+  },
+  {
+    picture: 'el-todo',
+    title: 'To-Do List',
+    body: 'A real checklist living right in your universe — next to the work it describes.',
+  },
+  {
+    picture: 'el-timer',
+    title: 'Timer',
+    body: "The Timer counts down in space and follows you across universes until it's done.",
+  },
+  {
+    picture: 'el-orbit',
+    title: 'Orbit',
+    body: 'The Orbit element puts items in motion around a center — great for cycles and priorities.',
+  },
+  {
+    picture: 'el-xy',
+    title: 'X & Y',
+    body: 'X & Y gives you a two-axis grid — effort vs. impact, urgent vs. important, anything vs. anything.',
+  },
+  {
+    picture: 'el-calendar',
+    title: 'Calendars',
+    body: 'Calendar elements can show your real events — connected read-only from Google, Outlook, or iCloud.',
+  },
+  {
+    title: 'Tie it together',
+    body: 'Emojis, lines, and arrows finish the picture — Create → Emoji & Symbols, or ⌘L for lines.',
+  },
+];
+
+const mindmaps: TourStep[] = [
+  {
+    anchor: 'mm',
+    title: 'Mind maps',
+    body: 'Mind maps get their own space — the Maker opens in its own window, right from here.',
+  },
+  {
+    picture: 'mm-overview',
+    title: 'A thinking space in 3D',
+    body: 'Everything grows from the Core Topic at the center. Drag to rotate, scroll to zoom.',
+  },
+  { picture: 'mm-core', title: 'The core', body: 'Make the core text, an image, or a 3D image — Create → Core.' },
+  {
+    picture: 'mm-chain',
+    title: 'Chain your ideas',
+    body: 'Enter creates an idea. Tab creates one AND goes a level deeper — chains that keep up with your thinking.',
+  },
+  {
+    picture: 'mm-palette',
+    title: 'The palette',
+    body: 'The floating palette switches your view — Atlas, 2D, titles on or off, and the grid.',
+  },
+  {
+    picture: 'mm-views',
+    title: 'Same map, many ways',
+    body: 'Atlas wraps the labels around your map in 3D; 2D flattens it into a radial you can read at a glance.',
+  },
+  {
+    title: 'Getting around',
+    body: 'Drag to rotate, scroll to zoom. Wander freely — looking around never changes your map. (Create → Reset All is different: it clears the map for a fresh start.)',
+  },
+  {
+    picture: 'mm-grid',
+    title: 'Finding your maps',
+    body: 'Mind Map Grid lists every map — gallery maps and the ones living on your globes.',
+  },
+  {
+    title: 'Think first, organize later',
+    body: "Maps save with your universe like everything else. That's the point.",
+  },
+];
+
+export const TOURS: readonly Tour[] = [
+  { id: 'starter', label: 'Starter Tour', steps: starter },
+  { id: 'cards', label: 'Cards Tour', steps: cards },
+  { id: 'elements', label: 'Elements Tour', steps: elements },
+  { id: 'mindmaps', label: 'Mind Maps Tour', steps: mindmaps },
+];
+
+export function tourById(id: TourId): Tour {
+  const tour = TOURS.find((t) => t.id === id);
+  if (!tour) throw new Error(`tourById: no tour ${id}`);
+  return tour;
+}
+
+/**
+ * The picture file shown for a step's subject. Screenshots are not shipped
+ * yet, so no step shows a picture and bubbles keep their short height.
+ */
+export function pictureSource(_subject: string | undefined): string | null {
+  return null;
+}

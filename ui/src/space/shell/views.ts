@@ -1,0 +1,158 @@
+// Mounting points of the main window. Each view that another part of the app
+// supplies (canvas, Index, card editor, pickers, grids …) plugs in here with
+// the props the shell hands it; a view that is not registered is simply not
+// shown, and the shell never opens a dialog whose view is missing.
+
+import type { ComponentType } from 'react';
+import type { ViewMode } from '../../storage/keys';
+import type { Selection } from '../state/ops/selection';
+import type { AppState, Id } from '../state/types';
+import type { AlertPopover, HostKind, SearchState } from './uiState';
+
+export type ApplyOp = (op: (s: AppState) => AppState) => void;
+
+export interface CanvasViewProps {
+  state: AppState;
+  selection: Selection;
+  viewMode: ViewMode;
+  /** Still mode: motion paused by the user. */
+  still: boolean;
+  /** Hidden behind a card, the icon editor or a delete confirmation: draw nothing, animate nothing. */
+  covered: boolean;
+  /** Left inset (px) while the Index column is shown. */
+  indexInset: number;
+  snowGlobe: boolean;
+  search: SearchState;
+  onApply: ApplyOp;
+  onSelectionChange(selection: Selection): void;
+  onOpenCard(cardId: Id): void;
+  onRequestDelete(kind: HostKind, id: Id): void;
+  onOpenIconEditor(iconId: Id): void;
+  onOpenAlertPopover(popover: AlertPopover): void;
+  onHideSnowGlobe(): void;
+  onToast(text: string): void;
+}
+
+/** A jump from the Index: a place in this universe or in another one. */
+export interface IndexJumpTarget {
+  universeId: string;
+  globeId?: Id | null;
+  cubeId?: Id | null;
+  cardId?: Id | null;
+  mindMapKey?: string | null;
+}
+
+export interface IndexPanelProps {
+  state: AppState;
+  universeId: string;
+  pinned: boolean;
+  /** Opened through Help → Report a Problem. */
+  problemReport: boolean;
+  onPinnedChange(pinned: boolean): void;
+  onClose(): void;
+  onJump(target: IndexJumpTarget): void;
+  onApply: ApplyOp;
+}
+
+export interface CardEditorProps {
+  cardId: Id;
+  /** The card was just made: its title field takes the focus. */
+  justCreated: boolean;
+  position: { position: number; total: number } | null;
+  onClose(): void;
+  onDelete(): void;
+  onPlaceOnGlobe(): void;
+  onMoveToDifferentGlobe(): void;
+  /** Present only when there is a previous / next card. */
+  onPrev?: () => void;
+  onNext?: () => void;
+}
+
+export interface IconEditorProps {
+  /** null for a new icon. */
+  iconId: Id | null;
+  state: AppState;
+  onApply: ApplyOp;
+  onClose(): void;
+}
+
+export interface DeleteConfirmProps {
+  kind: HostKind;
+  id: Id;
+  state: AppState;
+  onConfirm(deleteCards: boolean): void;
+  onCancel(): void;
+}
+
+export interface PickerProps {
+  state: AppState;
+  onApply: ApplyOp;
+  onClose(): void;
+}
+
+export interface AlertTrayProps {
+  state: AppState;
+  onClose(): void;
+  onOpenCard(cardId: Id): void;
+}
+
+export interface AlertPopoverProps {
+  popover: AlertPopover;
+  state: AppState;
+  onClose(): void;
+}
+
+export interface SearchBarProps {
+  state: AppState;
+  query: string;
+  onQueryChange(query: string): void;
+  onClose(): void;
+  onOpenCard(cardId: Id): void;
+  onFocusHost(kind: HostKind, id: Id): void;
+}
+
+export interface GlobeGridProps {
+  state: AppState;
+  onApply: ApplyOp;
+  onFocusHost(kind: HostKind, id: Id): void;
+  onOpenCard(cardId: Id): void;
+  onRequestDelete(kind: HostKind, id: Id): void;
+}
+
+export interface MindMapGridProps {
+  state: AppState;
+  onOpenMap(key: string): void;
+  onNewMap(): void;
+  onDeleteMap(key: string): void;
+}
+
+export interface DockProps {
+  state: AppState;
+  onOpenAlertTray(): void;
+}
+
+export interface ShellViews {
+  canvas?: ComponentType<CanvasViewProps>;
+  indexPanel?: ComponentType<IndexPanelProps>;
+  cardEditor?: ComponentType<CardEditorProps>;
+  iconEditor?: ComponentType<IconEditorProps>;
+  deleteConfirm?: ComponentType<DeleteConfirmProps>;
+  elementsPicker?: ComponentType<PickerProps>;
+  linePicker?: ComponentType<PickerProps>;
+  alertTray?: ComponentType<AlertTrayProps>;
+  alertPopover?: ComponentType<AlertPopoverProps>;
+  searchBar?: ComponentType<SearchBarProps>;
+  globeGrid?: ComponentType<GlobeGridProps>;
+  mindMapGrid?: ComponentType<MindMapGridProps>;
+  dock?: ComponentType<DockProps>;
+}
+
+/** Services of other parts that are actions rather than views. */
+export interface ShellServices {
+  /** Opens the mind map board on a map (its own window). */
+  openMindMap?: (key: string) => void;
+  /** Opens (or brings forward) the Today window. */
+  openTodayWindow?: () => void;
+  /** Turns off every due alert and highlight; answers whether there was one. */
+  silenceAlerts?: () => boolean;
+}
