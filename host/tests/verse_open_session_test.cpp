@@ -84,6 +84,8 @@ TEST(VerseOpenSession, LaunchHandsOverOnceAndASecondLaunchReachesTheFirst) {
     const std::string two = (dir / "Two.verse").string();
     std::ofstream(one) << "one";
     std::ofstream(two) << "two";
+    // A data folder of its own: two hosts must never share one.
+    setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
 
     std::string reported;
     HostContext* host = nullptr;

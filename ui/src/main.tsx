@@ -5,6 +5,7 @@ import { readAppState } from './space/state/appState';
 import { ensureSafetyCopiesDir, isHost, relaunchApp } from './storage/boot/hostCalls';
 import { loadDocument } from './storage/boot/loadDocument';
 import { installUnloadFullSave } from './storage/universes/fullSave';
+import { wireVerseOpen } from './storage/verse/open';
 
 let root: Root | null = null;
 
@@ -15,6 +16,9 @@ function mount(node: ReactNode): void {
   root.render(node);
 }
 
+// Something to look at while start-up runs; replaced once it settles.
+mount(<StartScreen />);
+
 void loadDocument({
   inHost: isHost,
   relaunch: relaunchApp,
@@ -23,7 +27,8 @@ void loadDocument({
   startTodayChannel: () => {},
   showMainWindow(universe) {
     installUnloadFullSave();
-    mount(<StartScreen universeName={universe.name} appState={readAppState()} />);
+    wireVerseOpen();
+    mount(<StartScreen key={universe.id} universeName={universe.name} appState={readAppState()} />);
   },
   showDraftWindow: () => mount(<StartScreen />),
   showMindMapWindow: () => mount(<StartScreen />),

@@ -64,7 +64,8 @@ std::string installedProgramPath(const char* argv0) {
 WindowSpec mainWindowSpec(const Runtime& rt) {
     WindowSpec spec;
     spec.label = "main";
-    spec.address = documentAddress(rt.options.mainDocument).value_or(std::string(kOrigin) + "/index.html");
+    auto address = documentAddress(rt.options.mainDocument);
+    spec.address = address ? *address : "lumora://localhost/index.html";
     spec.title = std::string(product::name);
     spec.width = 1400;
     spec.height = 900;
@@ -129,7 +130,7 @@ int runApp(int argc, char** argv, AppOptions options) {
     rt.installedProgram = installedProgramPath(argc > 0 ? argv[0] : nullptr);
 
     // 1. The development environment file; absent on users' machines.
-    loadEnvFile(std::string(build::sourceParentDir) + "/.env.local");
+    loadEnvFile(std::string(build::envFilePath));
 
     // 2. The application.
     const std::string identifier(product::identifier);

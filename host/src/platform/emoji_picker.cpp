@@ -14,8 +14,12 @@ void onPicked(GtkEmojiChooser* chooser, const char* text, gpointer) {
     webkit_web_view_execute_editing_command_with_argument(WEBKIT_WEB_VIEW(view), "InsertText", text);
 }
 
+void unparent(GtkWidget* chooser) {
+    if (gtk_widget_get_parent(chooser)) gtk_widget_unparent(chooser);
+}
+
 gboolean unparentLater(gpointer chooser) {
-    gtk_widget_unparent(GTK_WIDGET(chooser));
+    unparent(GTK_WIDGET(chooser));
     g_object_unref(chooser);
     return G_SOURCE_REMOVE;
 }
@@ -37,6 +41,9 @@ void showEmojiChooser(WebKitWebView* view) {
     gtk_popover_set_pointing_to(GTK_POPOVER(chooser), &spot);
     g_signal_connect(chooser, "emoji-picked", G_CALLBACK(onPicked), nullptr);
     g_signal_connect(chooser, "closed", G_CALLBACK(onClosed), nullptr);
+    // A window closed while the chooser is open takes the chooser with it.
+    g_signal_connect_object(view, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer c) { unparent(GTK_WIDGET(c)); }),
+                            chooser, G_CONNECT_DEFAULT);
     gtk_popover_popup(GTK_POPOVER(chooser));
 }
 

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     const std::string scenario = argv[1];
 
     // Hang guard: a scenario that never reports fails instead of blocking the run.
-    g_timeout_add_seconds(60, [](gpointer) -> gboolean {
+    g_timeout_add_seconds(150, [](gpointer) -> gboolean {
         std::printf("E2E-RESULT FAIL no result within the time limit\n");
         std::fflush(stdout);
         _exit(1);

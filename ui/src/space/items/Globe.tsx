@@ -56,7 +56,11 @@ function GlobeImpl(props: GlobeProps) {
       style={style}
       data-globe={globe.id}
     >
-      <div className="lum-globe__orb" style={{ width: d.orb, height: d.orb, left: (d.boxW - d.orb) / 2, top: (d.boxW - d.orb) / 2 }}>
+      <div
+        className="lum-globe__orb"
+        data-drop-globe={globe.id}
+        style={{ width: d.orb, height: d.orb, left: (d.boxW - d.orb) / 2, top: (d.boxW - d.orb) / 2 }}
+      >
         {grid ? <GlobeGrid {...props} /> : <Sphere {...props} ringsShown={ringsShown} />}
       </div>
       <EditableTitle

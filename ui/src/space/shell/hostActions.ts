@@ -52,9 +52,3 @@ export function showEmojiPicker(): void {
   if (!isHost()) return;
   invoke('show_emoji_picker').catch(() => {});
 }
-
-/** Shows the Safety Copies folder; does nothing in a browser. */
-export function revealSafetyCopies(): void {
-  if (!isHost()) return;
-  invoke('reveal_safety_copies').catch((err: unknown) => console.warn('[safetyCopies] reveal_safety_copies failed:', err));
-}

@@ -11,7 +11,6 @@ import { createStorageWarningModel, type StorageWarningModel } from '../../stora
 import { isSwitchGuardHeld } from '../../storage/switchGuard';
 import { fullSave, setBeforeFullSave } from '../../storage/universes/fullSave';
 import { getWindowUniverseId } from '../../storage/universes/windowContext';
-import { wireVerseOpen } from '../../storage/verse/open';
 import { startMindMapMessages } from '../../mindmap/messages';
 import { defaultOrphanDeps, installOrphanIntake } from '../state/orphans';
 import { connectAppStatePersistence, connectLightweightSave } from '../state/persistence';
@@ -54,7 +53,6 @@ export function createShellSession(initial: AppState): ShellSession {
       installAppStateLifecycleFlush(),
       installOrphanIntake(defaultOrphanDeps(store, getWindowUniverseId)),
       startMindMapMessages({ getState: store.getState, setState: store.replace }),
-      wireVerseOpen(),
     ];
     return () => {
       setBeforeFullSave(() => {});

@@ -4,34 +4,11 @@
 // shown, and the shell never opens a dialog whose view is missing.
 
 import type { ComponentType } from 'react';
-import type { ViewMode } from '../../storage/keys';
-import type { Selection } from '../state/ops/selection';
+import type { SpaceCanvasProps } from '../canvas/types';
 import type { AppState, Id } from '../state/types';
-import type { AlertPopover, HostKind, SearchState } from './uiState';
+import type { AlertPopover, HostKind } from './uiState';
 
 export type ApplyOp = (op: (s: AppState) => AppState) => void;
-
-export interface CanvasViewProps {
-  state: AppState;
-  selection: Selection;
-  viewMode: ViewMode;
-  /** Still mode: motion paused by the user. */
-  still: boolean;
-  /** Hidden behind a card, the icon editor or a delete confirmation: draw nothing, animate nothing. */
-  covered: boolean;
-  /** Left inset (px) while the Index column is shown. */
-  indexInset: number;
-  snowGlobe: boolean;
-  search: SearchState;
-  onApply: ApplyOp;
-  onSelectionChange(selection: Selection): void;
-  onOpenCard(cardId: Id): void;
-  onRequestDelete(kind: HostKind, id: Id): void;
-  onOpenIconEditor(iconId: Id): void;
-  onOpenAlertPopover(popover: AlertPopover): void;
-  onHideSnowGlobe(): void;
-  onToast(text: string): void;
-}
 
 /** A jump from the Index: a place in this universe or in another one. */
 export interface IndexJumpTarget {
@@ -132,7 +109,7 @@ export interface DockProps {
 }
 
 export interface ShellViews {
-  canvas?: ComponentType<CanvasViewProps>;
+  canvas?: ComponentType<SpaceCanvasProps>;
   indexPanel?: ComponentType<IndexPanelProps>;
   cardEditor?: ComponentType<CardEditorProps>;
   iconEditor?: ComponentType<IconEditorProps>;

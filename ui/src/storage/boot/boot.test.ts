@@ -139,3 +139,26 @@ describe('storage logging', () => {
     expect(persist).not.toHaveBeenCalled();
   });
 });
+
+describe('main window start-up', () => {
+  it('shows the boot error screen instead of the window when start-up fails', async () => {
+    const { startMainWindow } = await import('./mainStartup');
+    const errors: unknown[][] = [];
+    vi.spyOn(console, 'error').mockImplementation((...args: unknown[]) => void errors.push(args));
+    vi.spyOn(console, 'info').mockImplementation(() => {});
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    const showMainWindow = vi.fn();
+    await startMainWindow({
+      inHost: () => false,
+      relaunch: async () => {},
+      ensureSafetyCopiesDir: async () => null,
+      startTodayChannel: () => {},
+      showMainWindow,
+      initUniverses: () => Promise.reject(new Error('universe database unreadable')),
+    });
+    expect(showMainWindow).not.toHaveBeenCalled();
+    expect(errors[0][0]).toBe('[boot] fatal boot failure:');
+    expect(document.getElementById('lum-boot-error-msg')?.textContent).toBe('universe database unreadable');
+    expect(document.getElementById('lum-maintenance-splash')).toBeNull();
+  });
+});

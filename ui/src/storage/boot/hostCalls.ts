@@ -1,13 +1,13 @@
 // Host services that start-up uses; each has a browser-preview answer.
 
-import { invoke, isHost } from '../../host';
+import { hostProcess, invoke, isHost } from '../../host';
 
 export { isHost };
 
 /** Restarts the app through the host; rejects outside it. */
 export async function relaunchApp(): Promise<void> {
   if (!isHost()) throw new Error('no host to relaunch the app');
-  await invoke('process.restart');
+  await hostProcess.restart();
 }
 
 /** The Safety Copies folder, or null outside the host or when the command fails. */

@@ -1,6 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { readRaw } from '../blobStore/testing';
-import { bundleWithCards, freshWorld, recordConsole, type World } from '../universes/testing';
+import { appStateText, bundleWithCards, freshWorld, recordConsole, type World } from '../universes/testing';
 
 let w: World;
 let sweep: typeof import('./sweep');
@@ -26,15 +26,7 @@ async function liveContent(cardIds: string[], iconIds: string[] = []) {
 }
 
 const mindMapState = (mediaRef: string) =>
-  JSON.stringify({
-    globes: [{ id: 'g1', title: 'G', x: 0.5, y: 0.5, ringColor: '#9298A3', cardIds: ['kept'] }],
-    icons: [],
-    signs: [],
-    spacePorts: [],
-    templates: [],
-    orphanCardIds: [],
-    focusedGlobeId: null,
-    openedCardId: null,
+  appStateText('G', ['kept'], {
     mindMaps: { 'map:1': { id: 'map:1', rootId: 'n', nodes: { n: { id: 'n', parentId: null, level: 0, label: 'x', slot: null, mediaRef } } } },
   });
 

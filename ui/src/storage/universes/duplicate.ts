@@ -7,7 +7,7 @@ import { copyName } from './naming';
 import { getUniverse, listUniverses, putUniverse } from './registry';
 import { withFreshIds } from './remap';
 import type { UniverseRecord } from './types';
-import { getWindowUniverseId } from './windowContext';
+import { getWindowUniverseId, notifyUniverseListChanged } from './windowContext';
 
 export async function duplicateUniverse(id: string): Promise<UniverseRecord | null> {
   if (id === getWindowUniverseId()) await fullSave();
@@ -24,5 +24,6 @@ export async function duplicateUniverse(id: string): Promise<UniverseRecord | nu
     history: [],
   };
   await putUniverse(record);
+  notifyUniverseListChanged();
   return record;
 }

@@ -38,9 +38,9 @@ export async function freshWorld() {
 
 export type World = Awaited<ReturnType<typeof freshWorld>>;
 
-/** A bundle whose app state has one globe holding the given cards (with their records and drawings). */
-export function bundleWithCards(globeTitle: string, cardIds: string[]): UniverseBundle {
-  const appState = {
+/** App state text with one globe holding `cardIds`, plus any other members given. */
+export function appStateText(globeTitle: string, cardIds: string[], extra: Record<string, unknown> = {}): string {
+  return JSON.stringify({
     globes: [{ id: `g-${globeTitle}`, title: globeTitle, x: 0.5, y: 0.5, ringColor: '#9298A3', cardIds }],
     icons: [],
     signs: [],
@@ -49,8 +49,13 @@ export function bundleWithCards(globeTitle: string, cardIds: string[]): Universe
     orphanCardIds: [],
     focusedGlobeId: null,
     openedCardId: null,
-  };
-  const localStorage: Record<string, string> = { 'lum-app-state': JSON.stringify(appState), 'lum-view-mode': 'space' };
+    ...extra,
+  });
+}
+
+/** A bundle whose app state has one globe holding the given cards (with their records and drawings). */
+export function bundleWithCards(globeTitle: string, cardIds: string[]): UniverseBundle {
+  const localStorage: Record<string, string> = { 'lum-app-state': appStateText(globeTitle, cardIds), 'lum-view-mode': 'space' };
   const cardSvgs: Record<string, string> = {};
   const cardScenes: Record<string, string> = {};
   for (const id of cardIds) {

@@ -1,7 +1,8 @@
 // The host services that .verse files need, behind one interface so flows can
 // be tested without a host.
 
-import { invoke, isHost, listen } from '../../host';
+import { hostDialog, hostFs, isHost, listen, readFileBytes, takePendingVerse } from '../../host';
+import type { SaveDialogOptions as HostSaveOptions } from '../../host';
 
 export interface SaveDialogOptions {
   title: string;
@@ -19,34 +20,21 @@ export interface VerseHost {
   listenVerseOpen(handler: (path: string) => void): Promise<() => void>;
 }
 
-function toBytes(answer: unknown): Uint8Array {
-  if (answer instanceof Uint8Array) return answer;
-  if (answer instanceof ArrayBuffer) return new Uint8Array(answer);
-  if (Array.isArray(answer)) return Uint8Array.from(answer as number[]);
-  throw new Error('read_file_bytes answered something that is not bytes');
-}
-
 const bridgeHost: VerseHost = {
   isHost,
   async saveDialog(options) {
-    const path = await invoke<string | null>('dialog.save', { ...options });
+    const path = await hostDialog.save(options satisfies HostSaveOptions);
     return typeof path === 'string' && path !== '' ? path : null;
   },
   async writeTextFile(path, text) {
-    await invoke('fs.writeTextFile', { path, contents: text });
+    await hostFs.writeTextFile(path, text);
   },
-  async readFileBytes(path) {
-    return toBytes(await invoke<unknown>('read_file_bytes', { path }));
-  },
-  async takePendingVerse() {
-    const path = await invoke<string | null>('take_pending_verse');
-    return typeof path === 'string' && path !== '' ? path : null;
-  },
-  async listenVerseOpen(handler) {
-    return listen('verse-open', (payload: unknown) => {
+  readFileBytes,
+  takePendingVerse,
+  listenVerseOpen: (handler) =>
+    listen<unknown>('verse-open', (payload) => {
       if (typeof payload === 'string') handler(payload);
-    });
-  },
+    }),
 };
 
 let current: VerseHost = bridgeHost;

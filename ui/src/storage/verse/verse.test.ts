@@ -2,7 +2,6 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { bundleWithCards, freshWorld, recordConsole, type World } from '../universes/testing';
 import type { VerseHost } from './host';
 
-vi.mock('../../host', () => ({ isHost: () => false, invoke: vi.fn(), listen: vi.fn() }));
 
 let w: World;
 let verse: {

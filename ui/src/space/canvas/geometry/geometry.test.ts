@@ -76,7 +76,7 @@ describe('orbit hit test', () => {
 });
 
 describe('ring test', () => {
-  const stage = { scale: 1, width: 1600, height: 1000, left: 0 };
+  const stage = { scale: 1, width: 1600, height: 1000 };
   it.each([
     [81, false],
     [82, true],
@@ -105,7 +105,7 @@ describe('ring test', () => {
 
 describe('globe drop choice', () => {
   it('a port slot wins over a ring under the same pointer', () => {
-    const stage = { scale: 1, width: 1600, height: 1000, left: 0 };
+    const stage = { scale: 1, width: 1600, height: 1000 };
     // A port at (800, 500): slot 2's point is 75 units down-right. A host globe 100 units right of it.
     const slot2 = { x: 800 + 75 * Math.SQRT1_2, y: 500 + 75 * Math.SQRT1_2 };
     const s = state({
@@ -118,7 +118,7 @@ describe('globe drop choice', () => {
   });
 
   it('a slot held by another globe is not offered', () => {
-    const stage = { scale: 1, width: 1600, height: 1000, left: 0 };
+    const stage = { scale: 1, width: 1600, height: 1000 };
     const slot2 = { x: 800 + 75 * Math.SQRT1_2, y: 500 + 75 * Math.SQRT1_2 };
     const s = state({
       spacePorts: [{ id: 'p', x: 0.5, y: 0.5 }],

@@ -2,6 +2,7 @@
 // movement in window pixels; dividing by the stage scale s gives stage units
 // where the rule asks for it. Results are rounded.
 
+import type { Arm } from '../../state/ops';
 import type { Template } from '../../state/types';
 
 const clampRound = (v: number, min: number, max: number) => Math.round(Math.min(max, Math.max(min, v)));
@@ -33,8 +34,6 @@ export function axisResize(pointer: number, centre: number, s: number): number {
   return clampRound((2 * Math.abs(pointer - centre)) / s, 90, 1600);
 }
 
-export type Arm = 'L' | 'R' | 'U' | 'D';
-
 const ARM_DIRECTION: Readonly<Record<Arm, readonly [number, number]>> = { R: [1, 0], L: [-1, 0], D: [0, 1], U: [0, -1] };
 
 /** An "xy-graph" arm: the pointer's signed distance from the centre along the arm. */
@@ -55,6 +54,6 @@ export function arrowHead(from: { x: number; y: number }, end: { x: number; y: n
   const uy = (end.y - from.y) / len;
   const nx = -uy;
   const ny = ux;
-  const p = (a: number, b: number) => `${(end.x - 8 * ux + a * nx).toFixed(2)},${(end.y - 8 * uy + b * ny).toFixed(2)}`;
-  return `${p(5, 5)} ${end.x.toFixed(2)},${end.y.toFixed(2)} ${p(-5, -5)}`;
+  const p = (side: number) => `${(end.x - 8 * ux + side * nx).toFixed(2)},${(end.y - 8 * uy + side * ny).toFixed(2)}`;
+  return `${p(5)} ${end.x.toFixed(2)},${end.y.toFixed(2)} ${p(-5)}`;
 }

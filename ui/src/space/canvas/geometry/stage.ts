@@ -1,5 +1,6 @@
 // The stage: a logical area of at least 1600 × 1000 units, scaled to fit the
-// window below the header and right of the Index inset.
+// window below the header and right of the Index inset, drawn from the
+// canvas area's top-left corner.
 
 import { STAGE_UNITS_X, STAGE_UNITS_Y } from '../../state/limits';
 
@@ -12,16 +13,14 @@ export interface Stage {
   /** Stage units. */
   width: number;
   height: number;
-  /** Screen pixels from the canvas area's left edge (the inset). */
-  left: number;
 }
 
 export function computeStage(innerWidth: number, innerHeight: number, inset: number): Stage {
   const w = innerWidth - inset;
   const h = innerHeight - HEADER_HEIGHT;
   const s = Math.min(w / STAGE_UNITS_X, h / STAGE_UNITS_Y, 1);
-  if (!Number.isFinite(s) || s <= 0) return { scale: 1, width: STAGE_UNITS_X, height: STAGE_UNITS_Y, left: inset };
-  return { scale: s, width: w / s, height: h / s, left: inset };
+  if (!Number.isFinite(s) || s <= 0) return { scale: 1, width: STAGE_UNITS_X, height: STAGE_UNITS_Y };
+  return { scale: s, width: w / s, height: h / s };
 }
 
 /** A normalised position as a point in stage units. */

@@ -1,0 +1,71 @@
+// Under a display: a pick from the emoji chooser lands in the page's
+// focused field.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/emoji_picker.h"
+
+namespace lumora {
+namespace {
+
+void spinUntil(const bool& done) {
+    const gint64 giveUp = g_get_monotonic_time() + 30 * G_USEC_PER_SEC;  // hang guard only
+    while (!done && g_get_monotonic_time() < giveUp) g_main_context_iteration(nullptr, TRUE);
+}
+
+std::string evaluate(WebKitWebView* view, const char* script) {
+    struct Call {
+        bool done = false;
+        std::string value;
+    } call;
+    webkit_web_view_evaluate_javascript(
+        view, script, -1, nullptr, nullptr, nullptr,
+        [](GObject* source, GAsyncResult* result, gpointer data) {
+            auto* c = static_cast<Call*>(data);
+            if (JSCValue* v = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr)) {
+                char* text = jsc_value_to_string(v);
+                c->value = text ? text : "";
+                g_free(text);
+                g_object_unref(v);
+            }
+            c->done = true;
+        },
+        &call);
+    spinUntil(call.done);
+    return call.value;
+}
+
+TEST(EmojiPickerSession, APickIsTypedIntoTheFocusedField) {
+    const char* inSession = std::getenv("LUMORA_IN_TEST_SESSION");
+    if (!inSession || std::string(inSession) != "1") GTEST_SKIP() << "needs scripts/test-session";
+    gtk_init();
+
+    GtkWidget* window = gtk_window_new();
+    auto* view = WEBKIT_WEB_VIEW(webkit_web_view_new());
+    gtk_window_set_child(GTK_WINDOW(window), GTK_WIDGET(view));
+    gtk_window_present(GTK_WINDOW(window));
+
+    bool loaded = false;
+    g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer d) {
+                         if (e == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(d) = true;
+                     }),
+                     &loaded);
+    webkit_web_view_load_html(view, "<textarea id=t>ab</textarea>", "https://example.invalid/");
+    spinUntil(loaded);
+    evaluate(view, "const t = document.getElementById('t'); t.focus(); t.setSelectionRange(1, 1); 'ok'");
+
+    showEmojiChooser(view);
+    GtkWidget* chooser = nullptr;
+    for (GtkWidget* c = gtk_widget_get_first_child(GTK_WIDGET(view)); c; c = gtk_widget_get_next_sibling(c))
+        if (GTK_IS_EMOJI_CHOOSER(c)) chooser = c;
+    ASSERT_NE(chooser, nullptr);
+    g_signal_emit_by_name(chooser, "emoji-picked", "\xF0\x9F\x99\x82");
+
+    EXPECT_EQ(evaluate(view, "document.getElementById('t').value"), "a\xF0\x9F\x99\x82" "b");
+    gtk_window_destroy(GTK_WINDOW(window));
+}
+
+}  // namespace
+}  // namespace lumora

@@ -1,0 +1,184 @@
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { Browser, Page } from 'playwright-core';
+import { launchBrowser, startDevServer, type RunningServer } from './harness';
+import type { AppState, Globe } from '../src/space/state/types';
+
+// A 1200 × 856 window: the stage is 1600 × 1066.67 units at scale 0.75, 56 px from the top.
+const VIEW = { width: 1200, height: 856 };
+const S = 0.75;
+const TOP = 56;
+const STAGE_H = 800 / S;
+const screen = (ux: number, uy: number) => ({ x: ux * S, y: TOP + uy * S });
+const norm = (x: number, y: number) => screen(x * 1600, y * STAGE_H);
+
+function appState(partial: Partial<AppState>): AppState {
+  return {
+    globes: [],
+    icons: [],
+    signs: [],
+    spacePorts: [],
+    templates: [],
+    cubes: [],
+    orphanCardIds: [],
+    focusedGlobeId: null,
+    focusedCubeId: null,
+    openedCardId: null,
+    ...partial,
+  };
+}
+
+const globe = (id: string, x: number, y: number, extra: Partial<Globe> = {}): Globe => ({
+  id,
+  title: id,
+  x,
+  y,
+  ringColor: '#9298A3',
+  cardIds: [],
+  ...extra,
+});
+
+describe('space canvas gestures', () => {
+  let browser: Browser;
+  let server: RunningServer;
+
+  beforeAll(async () => {
+    server = await startDevServer();
+    browser = await launchBrowser();
+  });
+  afterAll(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+
+  async function open(state: AppState, headlines: Record<string, string> = {}): Promise<Page> {
+    const context = await browser.newContext({ viewport: VIEW });
+    await context.addInitScript((f) => {
+      (window as unknown as { __canvasFixture: unknown }).__canvasFixture = f;
+    }, { state, headlines });
+    const page = await context.newPage();
+    const errors: string[] = [];
+    page.on('pageerror', (e) => errors.push(String(e)));
+    await page.goto(`${server.url}/e2e/pages/canvas.html`);
+    await page.waitForFunction(() => !!window.__canvas && !!document.querySelector('.lum-canvas'));
+    page.on('close', () => expect(errors).toEqual([]));
+    return page;
+  }
+
+  const read = (page: Page) => page.evaluate(() => window.__canvas!.state());
+  const selection = (page: Page) => page.evaluate(() => [...window.__canvas!.selection()].sort());
+
+  async function drag(page: Page, from: { x: number; y: number }, to: { x: number; y: number }, steps = 8) {
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    await page.mouse.move(to.x, to.y, { steps });
+    await page.mouse.up();
+  }
+
+  async function centreOf(page: Page, selector: string) {
+    const box = await page.locator(selector).boundingBox();
+    if (!box) throw new Error(`no ${selector}`);
+    return { x: box.x + box.width / 2, y: box.y + box.height / 2 };
+  }
+
+  it('a moon dragged by 3 px is a click: it is freed where it is drawn and focused', async () => {
+    const page = await open(
+      appState({ globes: [globe('host', 0.3, 0.5), globe('moon', 0.9, 0.9, { moonOfGlobeId: 'host', moonAngle0: 0, shrunk: true })] }),
+    );
+    const at = await centreOf(page, '[data-drop-globe="moon"]');
+    await drag(page, at, { x: at.x + 3, y: at.y }, 2);
+    const s = await read(page);
+    expect(s.focusedGlobeId).toBe('moon');
+    const moon = s.globes.find((g) => g.id === 'moon')!;
+    expect(moon.moonOfGlobeId).toBeNull();
+    // Freed at its drawn place on the host's circle (109 units from the host), not its stored (0.9, 0.9).
+    const dx = moon.x * 1600 - 0.3 * 1600;
+    const dy = moon.y * STAGE_H - 0.5 * STAGE_H;
+    expect(Math.hypot(dx, dy)).toBeGreaterThan(100);
+    expect(Math.hypot(dx, dy)).toBeLessThan(118);
+    await expect(page.locator('.lum-focused--globe').count()).resolves.toBe(1);
+    await page.close();
+  });
+
+  it('a globe released over a free port slot and another globe’s ring docks at the port', async () => {
+    // Slot 2 of a port at the stage centre lies 75 units down-right of it.
+    const slot = { x: 800 + 75 * Math.SQRT1_2, y: STAGE_H / 2 + 75 * Math.SQRT1_2 };
+    const page = await open(
+      appState({
+        spacePorts: [{ id: 'port', x: 0.5, y: 0.5 }],
+        globes: [globe('host', (slot.x + 100) / 1600, slot.y / STAGE_H), globe('mover', 0.15, 0.2)],
+      }),
+    );
+    await drag(page, norm(0.15, 0.2), screen(slot.x, slot.y), 12);
+    const mover = (await read(page)).globes.find((g) => g.id === 'mover')!;
+    expect(mover).toMatchObject({ dockedToPortId: 'port', dockSlot: 2 });
+    expect(mover.moonOfGlobeId ?? null).toBeNull();
+    await page.close();
+  });
+
+  it('a thin rubber band clears the selection; Shift adds and a plain band replaces', async () => {
+    const page = await open(appState({ globes: [globe('a', 0.2, 0.3), globe('b', 0.5, 0.3), globe('c', 0.8, 0.3)] }));
+    const around = (x: number, y: number) => [norm(x - 0.08, y - 0.12), norm(x + 0.08, y + 0.12)] as const;
+    const [a0, a1] = around(0.2, 0.3);
+    await drag(page, a0, a1);
+    expect(await selection(page)).toEqual(['a']);
+
+    await page.keyboard.down('Shift');
+    const [b0, b1] = around(0.5, 0.3);
+    await drag(page, b0, b1);
+    await page.keyboard.up('Shift');
+    expect(await selection(page)).toEqual(['a', 'b']);
+
+    const [c0, c1] = around(0.8, 0.3);
+    await drag(page, c0, c1);
+    expect(await selection(page)).toEqual(['c']);
+
+    // 15 × 200 px: too narrow to select anything, so it clears.
+    const start = norm(0.5, 0.75);
+    await drag(page, start, { x: start.x + 15, y: start.y - 200 });
+    expect(await selection(page)).toEqual([]);
+    await page.close();
+  });
+
+  it('a tray card dragged sideways selects by marquee; dragged downward it is carried onto a globe', async () => {
+    const cards = ['t1', 't2', 't3', 't4'];
+    const page = await open(appState({ globes: [globe('g', 0.5, 0.6)], orphanCardIds: cards }), { t1: 'One', t2: 'Two', t3: 'Three', t4: 'Four' });
+    const c1 = await centreOf(page, '[data-tray-card="t1"]');
+    const c3 = await centreOf(page, '[data-tray-card="t3"]');
+    await drag(page, c1, { x: c3.x, y: c3.y + 4 });
+    await expect(page.locator('.lum-tray-card.is-selected').count()).resolves.toBe(3);
+    await expect(page.locator('.lum-tray__count').textContent()).resolves.toBe('3 selected · drag any to move all');
+    await expect(read(page).then((s) => s.openedCardId)).resolves.toBeNull();
+
+    const c4 = await centreOf(page, '[data-tray-card="t4"]');
+    const target = await centreOf(page, '[data-drop-globe="g"]');
+    await page.mouse.move(c4.x, c4.y);
+    await page.mouse.down();
+    await page.mouse.move(c4.x, c4.y + 60, { steps: 4 });
+    await expect(page.locator('.lum-card-ghost').textContent()).resolves.toContain('Four');
+    await page.mouse.move(target.x, target.y, { steps: 8 });
+    await page.mouse.up();
+    const s = await read(page);
+    expect(s.globes[0].cardIds).toEqual(['t4']);
+    expect(s.orphanCardIds).toEqual(['t1', 't2', 't3']);
+    await page.close();
+  });
+
+  it('three tray cards dropped on a globe holding 27 leave two selected with a toast', async () => {
+    const held = Array.from({ length: 27 }, (_, i) => `h${i}`);
+    const page = await open(appState({ globes: [globe('g', 0.5, 0.6, { cardIds: held })], orphanCardIds: ['t1', 't2', 't3'] }));
+    await page.keyboard.down('Shift');
+    for (const id of ['t1', 't2', 't3']) await page.locator(`[data-tray-card="${id}"]`).click();
+    await page.keyboard.up('Shift');
+    await expect(page.locator('.lum-tray-card.is-selected').count()).resolves.toBe(3);
+
+    await drag(page, await centreOf(page, '[data-tray-card="t1"]'), await centreOf(page, '[data-drop-globe="g"]'), 12);
+    await expect(page.locator('.lum-toast').textContent()).resolves.toBe('2 cards didn’t fit — Globe is full (28).'.replace('’', "'"));
+    const s = await read(page);
+    expect(s.globes[0].cardIds).toHaveLength(28);
+    expect(s.globes[0].cardIds[27]).toBe('t1');
+    expect(s.orphanCardIds).toEqual(['t2', 't3']);
+    const selected = await page.locator('.lum-tray-card.is-selected').evaluateAll((els) => els.map((e) => e.getAttribute('data-tray-card')));
+    expect(selected).toEqual(['t2', 't3']);
+    await page.close();
+  });
+});

@@ -1,0 +1,145 @@
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { Browser, BrowserContext, Page } from 'playwright-core';
+import { join } from 'node:path';
+import { createServer } from 'vite';
+import { launchBrowser, UI_ROOT, type RunningServer } from './harness';
+
+// The main document's start-up with the shell mounted on it.
+const SHELL_PAGE = '/e2e/pages/shell.html';
+const DEADLINE = { timeout: 20_000 };
+
+/** A dev server over ui/ that pre-bundles React, which the shell page imports. */
+async function startShellServer(): Promise<RunningServer> {
+  const vite = await createServer({
+    root: UI_ROOT,
+    configFile: join(UI_ROOT, 'vite.config.ts'),
+    logLevel: 'error',
+    server: { host: '127.0.0.1', port: 0, strictPort: false, hmr: false, watch: null },
+    optimizeDeps: {
+      noDiscovery: true,
+      include: ['react', 'react/jsx-runtime', 'react/jsx-dev-runtime', 'react-dom', 'react-dom/client'],
+    },
+  });
+  await vite.listen();
+  const address = vite.httpServer?.address();
+  const port = typeof address === 'object' && address ? address.port : 0;
+  return { url: `http://127.0.0.1:${port}`, close: () => vite.close() };
+}
+
+describe('main window shell', () => {
+  let browser: Browser;
+  let dev: RunningServer;
+  const contexts: BrowserContext[] = [];
+
+  beforeAll(async () => {
+    dev = await startShellServer();
+    browser = await launchBrowser();
+  });
+  afterAll(async () => {
+    for (const c of contexts) await c.close();
+    await browser?.close();
+    await dev?.close();
+  });
+
+  /** A fresh installation whose terms are already accepted, booted into the shell. */
+  async function openShell(): Promise<Page> {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 820 } });
+    contexts.push(context);
+    await context.addInitScript(() => {
+      if (localStorage.getItem('lum-terms-acceptance') === null) {
+        localStorage.setItem('lum-terms-acceptance', JSON.stringify({ version: 1, acceptedAt: new Date().toISOString() }));
+      }
+    });
+    const page = await context.newPage();
+    page.on('dialog', (d) => void d.accept());
+    await page.goto(dev.url + SHELL_PAGE);
+    await page.locator('.lum-header').waitFor(DEADLINE);
+    return page;
+  }
+
+  const pillStatus = (page: Page) => page.locator('.lum-pill-status');
+
+  /** The stored app state's opened card, once the autosave has written it. */
+  const storedOpenedCard = (page: Page) =>
+    page.evaluate(() => (JSON.parse(localStorage.getItem('lum-app-state') ?? '{}') as { openedCardId?: string | null }).openedCardId ?? null);
+
+  it('keeps paper mode across a reload', async () => {
+    const page = await openShell();
+    expect(await page.getAttribute('html', 'data-mode')).toBe('space');
+    await page.getByRole('button', { name: 'PAPER' }).click();
+    expect(await page.getAttribute('html', 'data-mode')).toBe('paper');
+
+    await page.reload();
+    await page.locator('.lum-header').waitFor(DEADLINE);
+    expect(await page.getAttribute('html', 'data-mode')).toBe('paper');
+    expect(await page.getByRole('button', { name: 'PAPER' }).getAttribute('aria-pressed')).toBe('true');
+    const background = await page.evaluate(() => getComputedStyle(document.documentElement).getPropertyValue('--lum-canvas').trim());
+    expect(background.toLowerCase()).toBe('#ffffff');
+  });
+
+  it('saves at once on ⌘S and says so in the pill', async () => {
+    const page = await openShell();
+    expect(await pillStatus(page).count()).toBe(0);
+    await page.keyboard.press('Control+s');
+    await expect.poll(() => pillStatus(page).textContent(), DEADLINE).toBe('✓ Saved just now');
+  });
+
+  it('closes the open card on Escape but leaves the Create palette', async () => {
+    const page = await openShell();
+    await page.keyboard.press('Control+;');
+    const palette = page.getByRole('toolbar', { name: 'Create palette' });
+    await palette.waitFor(DEADLINE);
+
+    await page.keyboard.press('Control+k');
+    await expect.poll(() => storedOpenedCard(page), DEADLINE).not.toBeNull();
+
+    await page.keyboard.press('Escape');
+    await expect.poll(() => storedOpenedCard(page), DEADLINE).toBeNull();
+    expect(await palette.isVisible()).toBe(true);
+
+    // With nothing holding it open, the next Escape closes the palette too.
+    await page.getByRole('button', { name: 'Help' }).click();
+    await page.getByRole('menuitem', { name: 'Keyboard Shortcuts' }).click();
+    await page.getByRole('dialog', { name: 'Keyboard Shortcuts' }).waitFor(DEADLINE);
+    await page.keyboard.press('Escape');
+    expect(await page.getByRole('dialog', { name: 'Keyboard Shortcuts' }).count()).toBe(0);
+    expect(await palette.count()).toBe(0);
+  });
+
+  it('marks the Starter Tour finished in the Tours menu', async () => {
+    const page = await openShell();
+    await page.getByRole('button', { name: 'Tours' }).click();
+    await page.getByRole('menuitem', { name: 'Starter Tour' }).click();
+    const tour = page.getByRole('dialog', { name: 'Starter Tour' });
+    await tour.waitFor(DEADLINE);
+    for (let step = 1; step < 10; step++) await page.keyboard.press('ArrowRight');
+    await tour.getByRole('button', { name: 'Done' }).click();
+    expect(await tour.count()).toBe(0);
+
+    await page.getByRole('button', { name: 'Tours' }).click();
+    expect((await page.getByRole('menuitem', { name: /Starter Tour/ }).textContent())?.trim()).toBe('Starter Tour ✓');
+    expect((await page.getByRole('menuitem', { name: /Cards Tour/ }).textContent())?.trim()).toBe('Cards Tour');
+    expect(await page.evaluate(() => JSON.parse(localStorage.getItem('lum-tours-done') ?? '{}'))).toEqual({ starter: true });
+  });
+
+  it('warns when the autosave fails for a full store, and the next lightweight save shows the failure', async () => {
+    const page = await openShell();
+    await page.evaluate(() => {
+      // Fill the key-value store to its quota with keys the app never packs.
+      let n = 0;
+      for (let size = 1 << 20; size >= 1; size = Math.floor(size / 2)) {
+        const chunk = 'x'.repeat(size);
+        for (;;) {
+          try {
+            localStorage.setItem(`test-fill-${n++}`, chunk);
+          } catch {
+            break;
+          }
+        }
+      }
+    });
+    await page.keyboard.press('Control+g');
+    await page.getByRole('alert').filter({ hasText: 'Storage is full.' }).waitFor(DEADLINE);
+    await expect.poll(() => pillStatus(page).textContent(), DEADLINE).toBe('⚠ Save failed — storage full?');
+  });
+});

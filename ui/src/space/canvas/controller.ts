@@ -1,0 +1,949 @@
+// Turns pointer gestures on the gallery into operations. Items are moved on
+// screen through their drawn elements while a gesture runs; the state is
+// changed once, on release (space ports and most resizes are live).
+
+import type { PointerEvent as ReactPointerEvent } from 'react';
+import {
+  clamp,
+  cubesOf,
+  findById,
+  MOVE_RANGES,
+  onCardClick,
+  onCubeFocus,
+  onCubeMove,
+  onFocus,
+  onIconMove,
+  onIconResize,
+  onMove,
+  onMoveSelection,
+  onPlaceCardOnCube,
+  onPlaceCardOnGlobe,
+  onPlaceCardsOnCube,
+  onPlaceCardsOnGlobe,
+  onSetCubeMoon,
+  onSetCubeOrbit,
+  onSetGlobeAttachment,
+  onSetGlobeDock,
+  onSetGlobeMoon,
+  onSetGlobeOrbit,
+  onSignMove,
+  onSignResize,
+  onSpacePortMove,
+  onSpacePortResize,
+  onTemplateArmResize,
+  onTemplateEndpointMove,
+  onTemplateMove,
+  onTemplateResize,
+  SNOW_GLOBE_ID,
+  lineEnds,
+  type Arm,
+  type Dialogs,
+  type Range2D,
+  type Selection,
+  type WithSelection,
+} from '../state/ops';
+import type { AppState, Id, Template } from '../state/types';
+import type { Handle } from '../items/Landmarks';
+import { hostAlertState } from '../items/displayColours';
+import { trackPointer } from '../items/pointer';
+import { iconSizeOf, portSizeOf, type Layout } from './geometry/layout';
+import { bandOutcome, BAND_SHOW_AFTER, contains, globeSelectionHalfSide, intersects, rectAround, rectFromPoints, SELECTION_BOX_GROW, unionRect, type Rect } from './geometry/rects';
+import { armResize, arrowHead, axisResize, iconResize, lineEnd, portResize, signResize, templateResize } from './geometry/resize';
+import type { Stage } from './geometry/stage';
+import { chooseCubeDrop, chooseGlobeDrop, globeDropTargets, isRingPress, orbitTarget, ringTarget, type GlobeDrop } from './geometry/targets';
+import { ElementRegistry, Nudges, type ItemKind } from './registry';
+import type { SpaceCanvasProps } from './types';
+
+export interface CanvasUi {
+  root(): HTMLElement | null;
+  stageEl(): HTMLElement | null;
+  trayEl(): HTMLElement | null;
+  marqueeEl(): HTMLElement | null;
+  bandEl(): HTMLElement | null;
+  selectionBoxEl(): HTMLElement | null;
+  ghostEl(): HTMLElement | null;
+  traySelection(): readonly Id[];
+  setTraySelection(ids: readonly Id[]): void;
+  setCardDrag(drag: CardDrag | null): void;
+  showToast(text: string): void;
+  shakeCube(id: Id): void;
+  snowPosition(): { x: number; y: number };
+  setSnowPosition(p: { x: number; y: number }): void;
+}
+
+export type Point = { x: number; y: number };
+
+export interface CardDrag {
+  ids: Id[];
+  group: boolean;
+  /** Where the pointer was when the drag began, in client pixels. */
+  x: number;
+  y: number;
+}
+
+const SNOW_RANGE: Range2D = { x: [0.02, 0.98], y: [0.04, 0.96] };
+const PORT_RANGE = MOVE_RANGES.spacePort;
+const TRAY_THRESHOLD = 6;
+const TRAY_TOLERANCE = 8;
+const DOUBLE_CLICK_MS = 500;
+
+const defaultDialogs: Dialogs = {
+  alert: (text) => window.alert(text),
+  confirm: (text) => window.confirm(text),
+};
+
+export function cardsDidNotFit(n: number, host: 'globe' | 'cube'): string {
+  const noun = n === 1 ? 'card' : 'cards';
+  return host === 'globe' ? `${n} ${noun} didn't fit — Globe is full (28).` : `${n} ${noun} didn't fit — Cube is full (6).`;
+}
+export const CUBE_FULL_TOAST = 'Cube is full — 6 of 6';
+
+export class CanvasController {
+  props!: SpaceCanvasProps;
+  stage!: Stage;
+  layout!: Layout;
+  readonly registry = new ElementRegistry();
+  private readonly nudges = new Nudges();
+  private highlighted = new Set<Element>();
+  private lastFocusClick: number | null = null;
+  cardDragRunning = false;
+
+  constructor(private readonly ui: CanvasUi) {}
+
+  update(props: SpaceCanvasProps, stage: Stage, layout: Layout): void {
+    this.props = props;
+    this.stage = stage;
+    this.layout = layout;
+  }
+
+  // ---- applying operations ----
+
+  private get state(): AppState {
+    return this.props.state;
+  }
+
+  private apply(op: (s: AppState) => AppState): void {
+    this.props.onApply(op);
+  }
+
+  /** Runs an operation that also decides the selection; both are applied. */
+  private applyWithSelection(op: (s: AppState, sel: Selection) => WithSelection): void {
+    const before = this.props.selection;
+    let selection: Selection | undefined;
+    this.props.onApply((s) => {
+      const r = op(s, before);
+      selection = r.selection;
+      return r.state;
+    });
+    if (selection !== undefined && selection !== before) this.props.onSelectionChange(selection);
+  }
+
+  private setSelection(ids: readonly Id[]): void {
+    this.props.onSelectionChange([...new Set(ids)]);
+  }
+
+  // ---- coordinates ----
+
+  /** A client point in stage units. */
+  stagePoint(clientX: number, clientY: number): Point {
+    const el = this.ui.stageEl();
+    const r = el?.getBoundingClientRect();
+    const s = this.stage.scale;
+    return { x: (clientX - (r?.left ?? 0)) / s, y: (clientY - (r?.top ?? 0)) / s };
+  }
+
+  /** A client rectangle in stage units. */
+  stageRect(r: DOMRect): Rect {
+    const a = this.stagePoint(r.left, r.top);
+    const b = this.stagePoint(r.right, r.bottom);
+    return { left: a.x, top: a.y, right: b.x, bottom: b.y };
+  }
+
+  private bodyCentre(kind: ItemKind, id: Id): Point | null {
+    const el = kind === 'globe' ? this.globeOrb(id) : this.registry.body(kind, id);
+    if (!el) return null;
+    const r = el.getBoundingClientRect();
+    return this.stagePoint(r.left + r.width / 2, r.top + r.height / 2);
+  }
+
+  private globeOrb(id: Id): HTMLElement | null {
+    return (this.registry.get('globe', id)?.querySelector('[data-drop-globe]') as HTMLElement | null) ?? null;
+  }
+
+  /** Where the globe or cube is drawn now, normalised. */
+  private drawnNormalised(kind: 'globe' | 'cube', id: Id, fallback: Point): Point {
+    const c = this.bodyCentre(kind, id) ?? fallback;
+    return { x: c.x / this.stage.width, y: c.y / this.stage.height };
+  }
+
+  private get pxWidth(): number {
+    return this.stage.width * this.stage.scale;
+  }
+
+  private get pxHeight(): number {
+    return this.stage.height * this.stage.scale;
+  }
+
+  private dragging(on: boolean): void {
+    this.ui.root()?.classList.toggle('is-dragging', on);
+  }
+
+  // ---- followers ----
+
+  private moonsOf(hostId: Id): [ItemKind, Id][] {
+    const out: [ItemKind, Id][] = [];
+    for (const p of this.layout.globes.values()) if (p.binding.kind === 'moon' && p.binding.hostId === hostId) out.push(['globe', p.id]);
+    for (const p of this.layout.cubes.values()) if (p.binding.kind === 'moon' && p.binding.hostId === hostId) out.push(['cube', p.id]);
+    return out;
+  }
+
+  private attachedTo(iconId: Id): [ItemKind, Id][] {
+    return [...this.layout.globes.values()].filter((p) => p.binding.kind === 'attached' && p.binding.iconId === iconId).map((p) => ['globe', p.id]);
+  }
+
+  private ridersOf(pathId: Id): [ItemKind, Id][] {
+    const out: [ItemKind, Id][] = [];
+    for (const p of this.layout.globes.values()) if (p.binding.kind === 'rider' && p.binding.pathId === pathId) out.push(['globe', p.id]);
+    for (const p of this.layout.cubes.values()) if (p.binding.kind === 'rider' && p.binding.pathId === pathId) out.push(['cube', p.id]);
+    return out;
+  }
+
+  private followersOf(kind: ItemKind, id: Id): [ItemKind, Id][] {
+    if (kind === 'globe') return this.moonsOf(id);
+    if (kind === 'icon') return this.attachedTo(id);
+    if (kind === 'template') return this.ridersOf(id);
+    return [];
+  }
+
+  private nudge(kind: ItemKind, id: Id, dx: number, dy: number): void {
+    this.nudges.set(this.registry.get(kind, id), dx, dy);
+    for (const [k, f] of this.followersOf(kind, id)) this.nudges.set(this.registry.get(k, f), dx, dy);
+  }
+
+  private endNudges(): void {
+    this.nudges.clear();
+    this.dragging(false);
+  }
+
+  // ---- highlights ----
+
+  private highlight(els: (Element | null | undefined)[]): void {
+    const next = new Set(els.filter((e): e is Element => !!e));
+    for (const el of this.highlighted) if (!next.has(el)) el.classList.remove('is-drop-target');
+    for (const el of next) el.classList.add('is-drop-target');
+    this.highlighted = next;
+  }
+
+  private globeTargetElements(t: ReturnType<typeof globeDropTargets>): (Element | null | undefined)[] {
+    return [
+      t.slot ? this.registry.get('port', t.slot.portId)?.querySelector(`[data-slot="${t.slot.portId}:${t.slot.slot}"]`) : null,
+      t.orbit ? this.registry.get('template', t.orbit.templateId) : null,
+      t.ring ? this.registry.get('globe', t.ring.hostId) : null,
+      t.icon ? this.registry.get('icon', t.icon) : null,
+    ];
+  }
+
+  // ---- presses on items ----
+
+  /** Shared start of a press on a globe, cube, icon, sign or template; false when no drag follows. */
+  private pressSelection(kind: ItemKind, id: Id, e: PointerEvent): 'drag' | 'selection-drag' | 'none' {
+    const sel = this.props.selection;
+    if (e.shiftKey && (kind === 'globe' || kind === 'cube' || kind === 'icon')) {
+      this.setSelection(sel.includes(id) ? sel.filter((s) => s !== id) : [...sel, id]);
+      return 'none';
+    }
+    if (sel.includes(id) && sel.length >= 2) {
+      this.startSelectionDrag(e);
+      return 'selection-drag';
+    }
+    if (kind === 'template') {
+      if (sel.length !== 1 || sel[0] !== id) this.setSelection([id]);
+    } else if (kind === 'port') {
+      if (sel.length) this.setSelection([]);
+    } else if (!sel.includes(id) && sel.length) {
+      this.setSelection([]);
+    }
+    return 'drag';
+  }
+
+  private galleryLocked(): boolean {
+    return !!this.state.focusedGlobeId || !!this.state.focusedCubeId;
+  }
+
+  pressGlobe = (id: Id, re: ReactPointerEvent): void => {
+    const e = re.nativeEvent;
+    if (e.button !== 0 || this.galleryLocked()) return;
+    re.stopPropagation();
+    const globe = findById(this.state.globes, id);
+    const place = this.layout.globes.get(id);
+    if (!globe || !place) return;
+    if (this.pressSelection('globe', id, e) !== 'drag') return;
+
+    const pressPoint = this.stagePoint(e.clientX, e.clientY);
+    const orbCentre = this.bodyCentre('globe', id) ?? place.centre;
+    const ringPress = isRingPress(pressPoint, orbCentre, place.size === 'gallery' ? 75 : 28);
+
+    // A bound globe is set free where it is drawn before anything else happens.
+    let start: Point = { x: globe.x, y: globe.y };
+    if (place.binding.kind !== 'free') {
+      start = this.drawnNormalised('globe', id, place.centre);
+      const b = place.binding;
+      this.applyWithSelection((s, sel) => {
+        const moved = onMove(s, id, start.x, start.y);
+        if (b.kind === 'attached') return onSetGlobeAttachment(moved, sel, id, null);
+        if (b.kind === 'moon') return onSetGlobeMoon(moved, sel, id, null);
+        if (b.kind === 'rider') return onSetGlobeOrbit(moved, sel, id, null);
+        return { state: onSetGlobeDock(moved, id, null), selection: sel };
+      });
+    }
+
+    const range = MOVE_RANGES.globe;
+    const at = (dx: number, dy: number): Point => ({
+      x: clamp(start.x + dx / this.pxWidth, range.x[0], range.x[1]),
+      y: clamp(start.y + dy / this.pxHeight, range.y[0], range.y[1]),
+    });
+    let drop: GlobeDrop = null;
+    trackPointer(e, {
+      threshold: 5,
+      onDragStart: () => this.dragging(true),
+      onDragMove: (ev, dx, dy) => {
+        if (!findById(this.state.globes, id)) return;
+        const p = at(dx, dy);
+        this.nudge('globe', id, (p.x - start.x) * this.stage.width, (p.y - start.y) * this.stage.height);
+        const targets = globeDropTargets(this.state, this.layout, this.stage, this.stagePoint(ev.clientX, ev.clientY), id);
+        drop = chooseGlobeDrop(targets);
+        this.highlight(this.globeTargetElements(targets));
+      },
+      onDragEnd: (_ev, dx, dy) => {
+        this.endNudges();
+        this.highlight([]);
+        if (!findById(this.state.globes, id)) return;
+        const p = at(dx, dy);
+        const d = drop;
+        this.applyWithSelection((s, sel) => {
+          const moved = onMove(s, id, p.x, p.y);
+          if (!d) return { state: moved, selection: sel };
+          if (d.kind === 'dock') return { state: onSetGlobeDock(moved, id, d.portId, d.slot), selection: sel };
+          if (d.kind === 'orbit') return onSetGlobeOrbit(moved, sel, id, d.templateId, d.phase);
+          if (d.kind === 'moon') return onSetGlobeMoon(moved, sel, id, d.hostId, d.angle);
+          return onSetGlobeAttachment(moved, sel, id, d.iconId);
+        });
+      },
+      onClick: (ev) => {
+        const g = findById(this.state.globes, id);
+        if (!g) return;
+        if (ringPress && hostAlertState(g.cardIds, this.props.dueCards)) {
+          this.props.onOpenAlertPopover?.('globe', id, ev.clientX, ev.clientY);
+          return;
+        }
+        this.applyWithSelection((s, sel) => onFocus(s, sel, id));
+        this.lastFocusClick = performance.now();
+      },
+      onCancel: () => {
+        this.endNudges();
+        this.highlight([]);
+      },
+    });
+  };
+
+  pressCube = (id: Id, re: ReactPointerEvent): void => {
+    const e = re.nativeEvent;
+    if (e.button !== 0 || this.galleryLocked()) return;
+    re.stopPropagation();
+    const cube = findById(cubesOf(this.state), id);
+    const place = this.layout.cubes.get(id);
+    if (!cube || !place) return;
+    if (this.pressSelection('cube', id, e) !== 'drag') return;
+
+    let start: Point = { x: cube.x, y: cube.y };
+    if (place.binding.kind !== 'free') {
+      start = this.drawnNormalised('cube', id, place.centre);
+      const b = place.binding;
+      this.applyWithSelection((s, sel) => {
+        const moved = onCubeMove(s, id, start.x, start.y);
+        return b.kind === 'moon' ? onSetCubeMoon(moved, sel, id, null) : onSetCubeOrbit(moved, sel, id, null);
+      });
+    }
+    const range = MOVE_RANGES.cube;
+    const at = (dx: number, dy: number): Point => ({
+      x: clamp(start.x + dx / this.pxWidth, range.x[0], range.x[1]),
+      y: clamp(start.y + dy / this.pxHeight, range.y[0], range.y[1]),
+    });
+    let drop: GlobeDrop = null;
+    trackPointer(e, {
+      threshold: 5,
+      onDragStart: () => this.dragging(true),
+      onDragMove: (ev, dx, dy) => {
+        if (!findById(cubesOf(this.state), id)) return;
+        const p = at(dx, dy);
+        this.nudge('cube', id, (p.x - start.x) * this.stage.width, (p.y - start.y) * this.stage.height);
+        const pointer = this.stagePoint(ev.clientX, ev.clientY);
+        const targets = { orbit: orbitTarget(this.state, this.stage, pointer), ring: ringTarget(this.state, this.layout, pointer, null) };
+        drop = chooseCubeDrop(targets);
+        this.highlight([
+          targets.orbit ? this.registry.get('template', targets.orbit.templateId) : null,
+          targets.ring ? this.registry.get('globe', targets.ring.hostId) : null,
+        ]);
+      },
+      onDragEnd: (_ev, dx, dy) => {
+        this.endNudges();
+        this.highlight([]);
+        if (!findById(cubesOf(this.state), id)) return;
+        const p = at(dx, dy);
+        const d = drop;
+        this.applyWithSelection((s, sel) => {
+          const moved = onCubeMove(s, id, p.x, p.y);
+          if (d?.kind === 'orbit') return onSetCubeOrbit(moved, sel, id, d.templateId, d.phase);
+          if (d?.kind === 'moon') return onSetCubeMoon(moved, sel, id, d.hostId, d.angle);
+          return { state: moved, selection: sel };
+        });
+      },
+      onClick: (ev) => {
+        const c = findById(cubesOf(this.state), id);
+        if (!c) return;
+        if (hostAlertState(c.cardIds, this.props.dueCards)) {
+          this.props.onOpenAlertPopover?.('cube', id, ev.clientX, ev.clientY);
+          return;
+        }
+        this.applyWithSelection((s, sel) => onCubeFocus(s, sel, id));
+        this.lastFocusClick = performance.now();
+      },
+      onCancel: () => {
+        this.endNudges();
+        this.highlight([]);
+      },
+    });
+  };
+
+  /** Icons, signs, templates and space ports: their bodies and their resize handles. */
+  pressLandmark = (kind: 'icon' | 'sign' | 'template' | 'port', id: Id, handle: Handle, re: ReactPointerEvent): void => {
+    const e = re.nativeEvent;
+    if (e.button !== 0 || this.galleryLocked()) return;
+    re.stopPropagation();
+    if (handle !== 'body') {
+      this.startResize(kind, id, handle, e);
+      return;
+    }
+    const item = this.landmark(kind, id);
+    if (!item) return;
+    if (this.pressSelection(kind, id, e) !== 'drag') return;
+    const range = kind === 'port' ? PORT_RANGE : MOVE_RANGES[kind];
+    const start = { x: item.x, y: item.y };
+    const at = (dx: number, dy: number): Point => ({
+      x: clamp(start.x + dx / this.pxWidth, range.x[0], range.x[1]),
+      y: clamp(start.y + dy / this.pxHeight, range.y[0], range.y[1]),
+    });
+    trackPointer(e, {
+      threshold: kind === 'sign' ? 4 : 5,
+      onDragStart: () => this.dragging(true),
+      onDragMove: (_ev, dx, dy) => {
+        if (!this.landmark(kind, id)) return;
+        const p = at(dx, dy);
+        if (kind === 'port') this.apply((s) => onSpacePortMove(s, id, p.x, p.y));
+        else this.nudge(kind, id, (p.x - start.x) * this.stage.width, (p.y - start.y) * this.stage.height);
+      },
+      onDragEnd: (_ev, dx, dy) => {
+        this.endNudges();
+        if (!this.landmark(kind, id) || kind === 'port') return;
+        const p = at(dx, dy);
+        if (kind === 'icon') this.apply((s) => onIconMove(s, id, p.x, p.y));
+        else if (kind === 'sign') this.apply((s) => onSignMove(s, id, p.x, p.y));
+        else this.apply((s) => onTemplateMove(s, id, p.x, p.y));
+      },
+      onClick: () => {
+        if (kind === 'icon') this.props.onIconClick?.(id);
+      },
+      onCancel: () => this.endNudges(),
+    });
+  };
+
+  private landmark(kind: 'icon' | 'sign' | 'template' | 'port', id: Id): { x: number; y: number } | undefined {
+    const s = this.state;
+    if (kind === 'icon') return findById(s.icons, id);
+    if (kind === 'sign') return findById(s.signs, id);
+    if (kind === 'template') return findById(s.templates, id);
+    return findById(s.spacePorts, id);
+  }
+
+  // ---- resizing ----
+
+  private startResize(kind: 'icon' | 'sign' | 'template' | 'port', id: Id, handle: Handle, e: PointerEvent): void {
+    const s = this.stage.scale;
+    const el = this.registry.get(kind, id);
+    const centreOf = (t: { x: number; y: number }) => ({ x: t.x * this.stage.width, y: t.y * this.stage.height });
+    const stillThere = () => !!this.landmark(kind, id);
+    let release: (() => void) | null = null;
+    let move: (ev: PointerEvent, dx: number, dy: number) => void = () => {};
+
+    if (kind === 'sign') {
+      const sign = findById(this.state.signs, id);
+      if (!sign) return;
+      const body = this.registry.body('sign', id);
+      let size = sign.size;
+      move = (_ev, dx, dy) => {
+        size = signResize(sign.size, dx, dy);
+        if (body) body.style.scale = String(size / sign.size);
+      };
+      release = () => {
+        if (body) body.style.scale = '';
+        if (stillThere()) this.apply((st) => onSignResize(st, id, size));
+      };
+    } else if (kind === 'icon') {
+      const icon = findById(this.state.icons, id);
+      if (!icon) return;
+      move = (_ev, dx, dy) => this.apply((st) => onIconResize(st, id, iconResize(iconSizeOf(icon), dx, dy)));
+    } else if (kind === 'port') {
+      const port = findById(this.state.spacePorts, id);
+      if (!port) return;
+      move = (_ev, dx, dy) => this.apply((st) => onSpacePortResize(st, id, portResize(portSizeOf(port), dx, dy, s)));
+    } else {
+      const t = findById(this.state.templates, id);
+      if (!t) return;
+      const c = centreOf(t);
+      if (handle === 'corner') {
+        move = (_ev, dx, dy) => {
+          const next = templateResize(t, dx, dy, s);
+          this.apply((st) => onTemplateResize(st, id, next.w, next.h));
+        };
+      } else if (handle === 'axis-x' || handle === 'axis-y') {
+        move = (ev) => {
+          const p = this.stagePoint(ev.clientX, ev.clientY);
+          // The rule measures in window pixels; the stage point is already in units.
+          const cur = findById(this.state.templates, id) ?? t;
+          if (handle === 'axis-x') this.apply((st) => onTemplateResize(st, id, axisResize(p.x * s, c.x * s, s), cur.h));
+          else this.apply((st) => onTemplateResize(st, id, cur.w, axisResize(p.y * s, c.y * s, s)));
+        };
+      } else if (handle.startsWith('arm-')) {
+        const arm = handle.slice(4) as Arm;
+        move = (ev) => {
+          const p = this.stagePoint(ev.clientX, ev.clientY);
+          this.apply((st) => onTemplateArmResize(st, id, arm, armResize(arm, { x: p.x * s, y: p.y * s }, { x: c.x * s, y: c.y * s }, s)));
+        };
+      } else if (handle === 'end-1' || handle === 'end-2') {
+        const end = handle === 'end-1' ? 1 : 2;
+        let last: Point | null = null;
+        const restore = snapshotLine(el);
+        move = (ev) => {
+          const p = this.stagePoint(ev.clientX, ev.clientY);
+          last = lineEnd({ x: p.x * s, y: p.y * s }, { x: c.x * s, y: c.y * s }, s);
+          drawLineEnd(el, t, end, last);
+        };
+        release = () => {
+          restore();
+          if (last && stillThere()) {
+            const at = last;
+            this.apply((st) => onTemplateEndpointMove(st, id, end, at.x, at.y));
+          }
+        };
+      }
+    }
+    trackPointer(e, {
+      threshold: 0,
+      onDragStart: () => this.dragging(true),
+      onDragMove: (ev, dx, dy) => {
+        if (stillThere()) move(ev, dx, dy);
+      },
+      onDragEnd: () => {
+        this.dragging(false);
+        release?.();
+      },
+      onCancel: () => {
+        this.dragging(false);
+        release?.();
+      },
+    });
+  }
+
+  // ---- selection ----
+
+  private startSelectionDrag(e: PointerEvent): void {
+    const ids = [...this.props.selection];
+    const box = this.ui.selectionBoxEl();
+    let last = { dx: 0, dy: 0 };
+    trackPointer(e, {
+      threshold: 4,
+      onDragStart: () => this.dragging(true),
+      onDragMove: (_ev, dx, dy) => {
+        last = { dx: dx / this.pxWidth, dy: dy / this.pxHeight };
+        const before = this.state;
+        const after = onMoveSelection(before, last.dx, last.dy, ids);
+        const W = this.stage.width;
+        const H = this.stage.height;
+        const each = <T extends { id: Id; x: number; y: number }>(kind: ItemKind, a: readonly T[], b: readonly T[]) => {
+          a.forEach((item, i) => {
+            const moved = b[i];
+            if (moved && moved !== item) this.nudge(kind, item.id, (moved.x - item.x) * W, (moved.y - item.y) * H);
+          });
+        };
+        each('globe', before.globes, after.globes);
+        each('icon', before.icons, after.icons);
+        each('sign', before.signs, after.signs);
+        each('template', before.templates, after.templates);
+        each('cube', cubesOf(before), cubesOf(after));
+        this.nudges.set(box ?? undefined, dx / this.stage.scale, dy / this.stage.scale);
+      },
+      onDragEnd: () => {
+        this.endNudges();
+        const { dx, dy } = last;
+        this.apply((s) => onMoveSelection(s, dx, dy, ids));
+      },
+      onCancel: () => this.endNudges(),
+    });
+  }
+
+  /** The selection box in stage units: the selected items' rectangles grown by 14. */
+  selectionRect(selection: Selection): Rect | null {
+    const rects: Rect[] = [];
+    for (const id of selection) {
+      if (id === SNOW_GLOBE_ID) {
+        const el = this.registry.get('snow', SNOW_GLOBE_ID);
+        if (el) rects.push(this.stageRect(el.getBoundingClientRect()));
+        continue;
+      }
+      const place = this.layout.globes.get(id);
+      if (place) {
+        const c = this.bodyCentre('globe', id);
+        if (c) rects.push(rectAround(c, globeSelectionHalfSide(place.size === 'gallery')));
+        continue;
+      }
+      for (const kind of ['cube', 'icon', 'sign', 'template'] as const) {
+        const el = kind === 'cube' ? this.registry.get('cube', id)?.querySelector('[data-drop-cube]') : this.registry.body(kind, id);
+        if (el) {
+          rects.push(this.stageRect(el.getBoundingClientRect()));
+          break;
+        }
+      }
+    }
+    return unionRect(rects, SELECTION_BOX_GROW);
+  }
+
+  // ---- rubber band ----
+
+  pressBackground = (re: ReactPointerEvent): void => {
+    const e = re.nativeEvent;
+    if (e.button !== 0 || this.galleryLocked()) return;
+    const target = e.target as HTMLElement;
+    if (!target.closest('[data-band-surface]') || target.closest('[data-item]')) return;
+    const additive = e.shiftKey;
+    const startClient = { x: e.clientX, y: e.clientY };
+    const start = this.stagePoint(e.clientX, e.clientY);
+    const band = this.ui.bandEl();
+    const show = (p: Point) => {
+      if (!band) return;
+      const r = rectFromPoints(start, p);
+      band.style.display = 'block';
+      band.style.left = `${r.left}px`;
+      band.style.top = `${r.top}px`;
+      band.style.width = `${r.right - r.left}px`;
+      band.style.height = `${r.bottom - r.top}px`;
+    };
+    const hide = () => {
+      if (band) band.style.display = 'none';
+    };
+    trackPointer(e, {
+      threshold: 0,
+      onDragMove: (ev, dx, dy) => {
+        if (Math.hypot(dx, dy) > BAND_SHOW_AFTER) show(this.stagePoint(ev.clientX, ev.clientY));
+      },
+      onDragEnd: (ev) => {
+        hide();
+        const w = Math.abs(ev.clientX - startClient.x);
+        const h = Math.abs(ev.clientY - startClient.y);
+        if (bandOutcome(true, w, h) === 'clear') {
+          this.clearSelection();
+          return;
+        }
+        const r = rectFromPoints(start, this.stagePoint(ev.clientX, ev.clientY));
+        const taken = this.itemsInside(r);
+        this.setSelection(additive ? [...this.props.selection, ...taken] : taken);
+      },
+      onClick: () => this.clearSelection(),
+      onCancel: hide,
+    });
+  };
+
+  private clearSelection(): void {
+    if (this.props.selection.length) this.props.onSelectionChange([]);
+  }
+
+  /** Drawn items whose centre lies inside the band (stage units). */
+  itemsInside(band: Rect): Id[] {
+    const out: Id[] = [];
+    for (const [key] of this.registry.entries()) {
+      const sep = key.indexOf(':');
+      const kind = key.slice(0, sep) as ItemKind;
+      const id = key.slice(sep + 1);
+      if (kind === 'port') continue;
+      const c =
+        kind === 'cube'
+          ? centreOf(this.registry.get('cube', id)?.querySelector('[data-drop-cube]'), this)
+          : this.bodyCentre(kind, id);
+      if (c && contains(band, c)) out.push(id);
+    }
+    return out;
+  }
+
+  // ---- snow globe ----
+
+  pressSnow = (re: ReactPointerEvent): void => {
+    const e = re.nativeEvent;
+    if (e.button !== 0 || this.galleryLocked()) return;
+    re.stopPropagation();
+    const start = this.ui.snowPosition();
+    const el = this.registry.get('snow', SNOW_GLOBE_ID);
+    const at = (dx: number, dy: number) => ({
+      x: clamp(start.x + dx / this.pxWidth, SNOW_RANGE.x[0], SNOW_RANGE.x[1]),
+      y: clamp(start.y + dy / this.pxHeight, SNOW_RANGE.y[0], SNOW_RANGE.y[1]),
+    });
+    trackPointer(e, {
+      threshold: 0,
+      onDragMove: (_ev, dx, dy) => {
+        const p = at(dx, dy);
+        this.nudges.set(el, (p.x - start.x) * this.stage.width, (p.y - start.y) * this.stage.height);
+      },
+      onDragEnd: (_ev, dx, dy) => {
+        this.nudges.clear();
+        this.ui.setSnowPosition(at(dx, dy));
+      },
+      onCancel: () => this.nudges.clear(),
+    });
+  };
+
+  // ---- focused views ----
+
+  /** A press in a focused view soon after the click that focused it opens the card grid. */
+  takeDoubleClick(e: ReactPointerEvent): boolean {
+    const t = this.lastFocusClick;
+    this.lastFocusClick = null;
+    if (t === null || e.pointerType !== 'mouse') return false;
+    if ((e.target as HTMLElement).closest('button')) return false;
+    return performance.now() - t <= DOUBLE_CLICK_MS;
+  }
+
+  // ---- staging tray ----
+
+  pressTrayCard = (cardId: Id, re: ReactPointerEvent): void => {
+    const e = re.nativeEvent;
+    if (e.button !== 0) return;
+    re.stopPropagation();
+    const sel = this.ui.traySelection();
+    if (e.metaKey || e.ctrlKey || e.shiftKey) {
+      this.ui.setTraySelection(sel.includes(cardId) ? sel.filter((c) => c !== cardId) : [...sel, cardId]);
+      return;
+    }
+    const open = () => this.apply((s) => onCardClick(s, cardId));
+    if (sel.includes(cardId)) {
+      const ids = this.state.orphanCardIds.filter((c) => sel.includes(c));
+      this.trackCardDrag(e, ids, true, open);
+      return;
+    }
+    // An unselected card: carried when it leaves the tray, a marquee while it stays in it.
+    let mode: 'undecided' | 'card' | 'marquee' = 'undecided';
+    const press = { x: e.clientX, y: e.clientY };
+    trackPointer(e, {
+      threshold: TRAY_THRESHOLD,
+      cancelOnEscape: true,
+      onDragStart: (ev) => {
+        const tray = this.ui.trayEl()?.getBoundingClientRect();
+        const inside = !!tray && ev.clientY >= tray.top - TRAY_TOLERANCE && ev.clientY <= tray.bottom + TRAY_TOLERANCE;
+        mode = inside ? 'marquee' : 'card';
+        if (mode === 'card') this.beginCardDrag([cardId], false, ev);
+      },
+      onDragMove: (ev) => {
+        if (mode === 'card') this.moveCardDrag(ev);
+        else this.showMarquee(press, ev);
+      },
+      onDragEnd: (ev) => {
+        if (mode === 'card') this.endCardDrag(ev, [cardId], false);
+        else this.endMarquee(press, ev);
+      },
+      onClick: open,
+      onCancel: () => {
+        if (mode === 'card') this.cancelCardDrag();
+        else this.hideMarquee();
+      },
+    });
+  };
+
+  pressTrayBackground = (re: ReactPointerEvent): void => {
+    const e = re.nativeEvent;
+    if (e.button !== 0) return;
+    re.stopPropagation();
+    const press = { x: e.clientX, y: e.clientY };
+    trackPointer(e, {
+      threshold: TRAY_THRESHOLD,
+      onDragMove: (ev) => this.showMarquee(press, ev),
+      onDragEnd: (ev) => this.endMarquee(press, ev),
+      onClick: () => this.ui.setTraySelection([]),
+      onCancel: () => this.hideMarquee(),
+    });
+  };
+
+  private trackCardDrag(e: PointerEvent, ids: Id[], group: boolean, onClick: () => void): void {
+    trackPointer(e, {
+      threshold: TRAY_THRESHOLD,
+      cancelOnEscape: true,
+      onDragStart: (ev) => this.beginCardDrag(ids, group, ev),
+      onDragMove: (ev) => this.moveCardDrag(ev),
+      onDragEnd: (ev) => this.endCardDrag(ev, ids, group),
+      onClick,
+      onCancel: () => this.cancelCardDrag(),
+    });
+  }
+
+  private showMarquee(press: Point, ev: PointerEvent): void {
+    const m = this.ui.marqueeEl();
+    if (!m) return;
+    const r = rectFromPoints(press, { x: ev.clientX, y: ev.clientY });
+    Object.assign(m.style, { display: 'block', left: `${r.left}px`, top: `${r.top}px`, width: `${r.right - r.left}px`, height: `${r.bottom - r.top}px` });
+  }
+
+  private hideMarquee(): void {
+    const m = this.ui.marqueeEl();
+    if (m) m.style.display = 'none';
+  }
+
+  private endMarquee(press: Point, ev: PointerEvent): void {
+    this.hideMarquee();
+    const r = rectFromPoints(press, { x: ev.clientX, y: ev.clientY });
+    const cards = this.ui.trayEl()?.querySelectorAll<HTMLElement>('[data-tray-card]') ?? [];
+    const picked: Id[] = [];
+    for (const el of cards) {
+      const b = el.getBoundingClientRect();
+      if (intersects(r, { left: b.left, top: b.top, right: b.right, bottom: b.bottom })) picked.push(el.dataset.trayCard as Id);
+    }
+    this.ui.setTraySelection(picked);
+  }
+
+  private beginCardDrag(ids: Id[], group: boolean, ev: PointerEvent): void {
+    this.cardDragRunning = true;
+    this.dragging(true);
+    this.ui.setCardDrag({ ids, group, x: ev.clientX, y: ev.clientY });
+  }
+
+  private moveCardDrag(ev: PointerEvent): void {
+    const g = this.ui.ghostEl();
+    if (g) g.style.transform = `translate(${ev.clientX}px, ${ev.clientY}px)`;
+    const t = dropHostAt(ev.clientX, ev.clientY);
+    this.highlight([t?.el]);
+  }
+
+  private cancelCardDrag(): void {
+    this.cardDragRunning = false;
+    this.dragging(false);
+    this.highlight([]);
+    this.ui.setCardDrag(null);
+  }
+
+  private endCardDrag(ev: PointerEvent, ids: Id[], group: boolean): void {
+    this.cancelCardDrag();
+    const target = dropHostAt(ev.clientX, ev.clientY);
+    if (!target) return;
+    const dialogs = this.props.dialogs ?? defaultDialogs;
+    if (target.kind === 'globe') {
+      if (!group) {
+        this.apply((s) => onPlaceCardOnGlobe(s, ids[0], target.id, undefined, dialogs).state);
+        return;
+      }
+      let leftover: Id[] = [];
+      this.apply((s) => {
+        const r = onPlaceCardsOnGlobe(s, ids, target.id);
+        leftover = r.leftover;
+        return r.state;
+      });
+      this.afterGroup(leftover, 'globe');
+      return;
+    }
+    if (!group) {
+      let placed = true;
+      this.apply((s) => {
+        const r = onPlaceCardOnCube(s, ids[0], target.id);
+        placed = r.placed;
+        return r.state;
+      });
+      if (!placed) {
+        this.ui.shakeCube(target.id);
+        this.ui.showToast(CUBE_FULL_TOAST);
+      }
+      return;
+    }
+    let leftover: Id[] = [];
+    this.apply((s) => {
+      const r = onPlaceCardsOnCube(s, ids, target.id);
+      leftover = r.leftover;
+      return r.state;
+    });
+    if (leftover.length > 0 && leftover.length === new Set(ids).size) this.ui.shakeCube(target.id);
+    this.afterGroup(leftover, 'cube');
+  }
+
+  private afterGroup(leftover: Id[], host: 'globe' | 'cube'): void {
+    if (leftover.length === 0) {
+      this.ui.setTraySelection([]);
+      return;
+    }
+    this.ui.showToast(cardsDidNotFit(leftover.length, host));
+    this.ui.setTraySelection(leftover);
+  }
+
+  /** Escape: a card drag is cancelled by its own gesture; otherwise the tray selection is cleared. */
+  onEscape(): void {
+    if (!this.cardDragRunning && this.ui.traySelection().length) this.ui.setTraySelection([]);
+    this.clearSelection();
+  }
+}
+
+/** The globe (first) or cube under a client point: any drawn one, the focused ones included. */
+export function dropHostAt(x: number, y: number): { kind: 'globe' | 'cube'; id: Id; el: Element } | null {
+  const hits = document.elementsFromPoint(x, y);
+  for (const h of hits) {
+    const g = h.closest('[data-drop-globe]');
+    if (g) return { kind: 'globe', id: g.getAttribute('data-drop-globe') as Id, el: g };
+  }
+  for (const h of hits) {
+    const c = h.closest('[data-drop-cube]');
+    if (c) return { kind: 'cube', id: c.getAttribute('data-drop-cube') as Id, el: c };
+  }
+  return null;
+}
+
+function centreOf(el: Element | null | undefined, c: CanvasController): Point | null {
+  if (!el) return null;
+  const r = el.getBoundingClientRect();
+  return c.stagePoint(r.left + r.width / 2, r.top + r.height / 2);
+}
+
+/** Remembers a line's drawn geometry so a direct redraw can be put back. */
+function snapshotLine(el: HTMLElement | undefined): () => void {
+  if (!el) return () => {};
+  const parts = [...el.querySelectorAll<SVGElement | HTMLElement>('[data-line], [data-line-grab], [data-head], [data-end]')];
+  const saved = parts.map((p) => [p, ['x1', 'y1', 'x2', 'y2', 'points', 'style'].map((a) => [a, p.getAttribute(a)] as const)] as const);
+  return () => {
+    for (const [p, attrs] of saved) for (const [a, v] of attrs) (v === null ? p.removeAttribute(a) : p.setAttribute(a, v));
+  };
+}
+
+/** Redraws a line template with one end at `end` (relative to its centre) without touching the state. */
+function drawLineEnd(el: HTMLElement | undefined, t: Template, which: 1 | 2, end: Point): void {
+  if (!el) return;
+  const e = lineEnds(t);
+  const cx = t.w / 2;
+  const cy = t.h / 2;
+  const a = which === 1 ? { x: cx + end.x, y: cy + end.y } : { x: cx + e.x1, y: cy + e.y1 };
+  const b = which === 2 ? { x: cx + end.x, y: cy + end.y } : { x: cx + e.x2, y: cy + e.y2 };
+  for (const line of el.querySelectorAll('[data-line], [data-line-grab]')) {
+    line.setAttribute('x1', String(a.x));
+    line.setAttribute('y1', String(a.y));
+    line.setAttribute('x2', String(b.x));
+    line.setAttribute('y2', String(b.y));
+  }
+  el.querySelector('[data-head="1"]')?.setAttribute('points', arrowHead(b, a));
+  el.querySelector('[data-head="2"]')?.setAttribute('points', arrowHead(a, b));
+  const dot = el.querySelector<HTMLElement>(`[data-end="${which}"]`);
+  if (dot) {
+    const p = which === 1 ? a : b;
+    dot.style.left = `${p.x}px`;
+    dot.style.top = `${p.y}px`;
+  }
+}
+

@@ -1,0 +1,717 @@
+// The main window's root component. It owns the live app state of the
+// window's universe (through its session) and the window-level state around
+// it, draws the header, banner, dialogs, palette and tours, and mounts the
+// views other parts of the app supply.
+
+import { useCallback, useEffect, useMemo, useRef, useState, useSyncExternalStore } from 'react';
+import './styles/fonts';
+import './styles/theme.css';
+import './styles/shell.css';
+import { invalidateSummary } from '../../cards/meta';
+import { isHost } from '../../host';
+import { product } from '../../product';
+import { storageEstimate } from '../../storage/facilities/estimate';
+import { sessionSet } from '../../storage/facilities/session';
+import { EVENT_OPEN_LINK_CALENDAR, SESSION_INDEX_JUMP, type ViewMode } from '../../storage/keys';
+import { saveStatus, SAVE_STATUS_TICK_MS } from '../../storage/saveStatus';
+import { TermsGate } from '../../storage/boot/TermsGate';
+import { acceptTerms, termsNeeded } from '../../storage/boot/terms';
+import { switchToUniverse } from '../../storage/universes/operations';
+import { getUniverse, listUniverseMetas } from '../../storage/universes/registry';
+import type { UniverseRecord } from '../../storage/universes/types';
+import { onUniverseListChanged, notifyUniverseListChanged, windowActions } from '../../storage/universes/windowContext';
+import type { SpaceCanvasProps, UniverseChoice } from '../canvas/types';
+import { duplicateInGallery } from '../state/asyncOps/galleryCopy';
+import { sendToUniverse } from '../state/asyncOps/sendToUniverse';
+import {
+  cardPosition,
+  copySelection,
+  createCard,
+  createCube,
+  createGlobe,
+  createMindMap,
+  createSign,
+  deleteCard,
+  deleteCube,
+  deleteGlobe,
+  deleteMindMap,
+  deleteSelection,
+  navigateCard,
+  neighbourCard,
+  onCardClick,
+  onCubeFocus,
+  onFocus,
+  onUnfocus,
+  openMindMapMaker,
+  pasteSelection,
+  SNOW_GLOBE_ID,
+  unplaceCard,
+  type Clipboard,
+  type Dialogs,
+  type Selection,
+} from '../state/ops';
+import { applyStartingFocus, takeIndexJump } from '../state/startingFocus';
+import type { AppState, Id } from '../state/types';
+import { CalendarHelpDialog } from './dialogs/CalendarHelpDialog';
+import { KeyboardShortcutsDialog } from './dialogs/KeyboardShortcutsDialog';
+import { WhatsNewDialog } from './dialogs/WhatsNewDialog';
+import { installGlobalKeys, type KeyAction } from './globalKeys';
+import { Header } from './header/Header';
+import { buildMenus, type MenuAction, type MenuCommand } from './header/menus';
+import { openHelpDocument, showEmojiPicker } from './hostActions';
+import { revealSafetyCopies } from '../../host/safetyCopies';
+import { iconPhotoStore, iconPhotosOf } from './iconPhotos';
+import { CreatePalette, type PaletteChoice } from './palette/CreatePalette';
+import { readIndexPinned, readStillMode, writeIndexPinned, writeStillMode } from './prefs';
+import { shellServices, shellViews } from './registry';
+import { createShellSession } from './session';
+import { StorageWarningBanner } from './StorageWarningBanner';
+import { applyViewMode, readStoredViewMode } from './theme';
+import { TourPlayer } from './tours/TourPlayer';
+import { UpdateBanner } from './UpdateBanner';
+import { tourById, type TourId } from './tours/tours';
+import { readToursDone, recordTourDone } from './tours/toursDone';
+import {
+  canvasCovered,
+  CLOSED_SEARCH,
+  escape,
+  indexInset,
+  initialUi,
+  toggleGrid,
+  undoOffered,
+  withDialogs,
+  type HostKind,
+  type ShellUi,
+} from './uiState';
+import type { IndexJumpTarget, ShellServices, ShellViews } from './views';
+
+export interface MainWindowProps {
+  /** The universe the window was loaded with. */
+  universe: UniverseRecord;
+  /** Its app state as read at start (the Index's pending jump is applied here). */
+  initialState: AppState;
+  views?: ShellViews;
+  services?: ShellServices;
+}
+
+const dialogs: Dialogs = {
+  alert: (text) => windowActions().alert(text),
+  confirm: (text) => windowActions().confirm(text),
+};
+
+const SPACE_CHIP = '#08090B';
+const PAPER_CHIP = '#FFFFFF';
+
+export function MainWindow({ universe, initialState, views = shellViews, services = shellServices }: MainWindowProps) {
+  const [{ session, jump }] = useState(() => {
+    const pending = takeIndexJump();
+    return { session: createShellSession(applyStartingFocus(initialState, pending)), jump: pending };
+  });
+  const { store, history, storageWarning } = session;
+
+  useEffect(() => session.connect(), [session]);
+
+  const state = useSyncExternalStore(
+    useCallback((cb: () => void) => store.subscribe(() => cb()), [store]),
+    store.getState,
+  );
+  const status = useSyncExternalStore(saveStatus.subscribe, saveStatus.get);
+  const warning = useSyncExternalStore(storageWarning.subscribe, storageWarning.get);
+  const historySteps = useSyncExternalStore(history.subscribe, () => `${history.canUndo()}/${history.canRedo()}`);
+
+  const [ui, setUi] = useState<ShellUi>(() =>
+    initialUi({ viewMode: readStoredViewMode(), still: readStillMode(), indexPinned: readIndexPinned() }),
+  );
+  const [universeName, setUniverseName] = useState<string | null>(universe.name);
+  const [others, setOthers] = useState<readonly UniverseChoice[]>([]);
+  const [storageAtRisk, setStorageAtRisk] = useState(false);
+  const [gate, setGate] = useState(() => termsNeeded());
+  const [toursDone, setToursDone] = useState(readToursDone);
+  const [justCreated, setJustCreated] = useState<Id | null>(null);
+  const [, setTick] = useState(0);
+  const clipboard = useRef<Clipboard | null>(null);
+  const mainRef = useRef<HTMLElement>(null);
+  const photos = useMemo(() => iconPhotoStore(), []);
+
+  const cardOpen = state.openedCardId !== null;
+  const CardEditor = views.cardEditor;
+  const cardShown = cardOpen && CardEditor !== undefined;
+  const covered = canvasCovered(ui, cardShown);
+  const tourShown = ui.dialogs.tour !== null;
+
+  // The latest values for listeners installed once.
+  const latest = useRef({ ui, state, cardOpen, blocked: tourShown || gate });
+  latest.current = { ui, state, cardOpen, blocked: tourShown || gate };
+
+  const apply = useCallback((op: (s: AppState) => AppState) => store.apply(op), [store]);
+  const patchUi = useCallback((fn: (u: ShellUi) => ShellUi) => setUi(fn), []);
+
+  // ---- universe name, other universes, storage persistence ----
+  useEffect(() => {
+    const reload = (): void => {
+      getUniverse(universe.id)
+        .then((r) => r && setUniverseName(r.name))
+        .catch(() => {});
+      listUniverseMetas()
+        .then((metas) =>
+          setOthers(
+            metas
+              .filter((m) => m.id !== universe.id)
+              .map((m) => ({ id: m.id, name: m.name, colour: m.viewMode === 'paper' ? PAPER_CHIP : SPACE_CHIP })),
+          ),
+        )
+        .catch((err: unknown) => console.warn('[universes] could not list universes:', err));
+    };
+    reload();
+    return onUniverseListChanged(reload);
+  }, [universe.id]);
+
+  useEffect(() => {
+    if (isHost()) return;
+    let live = true;
+    void storageEstimate().then((e) => {
+      if (live) setStorageAtRisk(e.persisted !== true);
+    });
+    return () => {
+      live = false;
+    };
+  }, []);
+
+  // ---- ticks, window events, history availability ----
+  useEffect(() => {
+    const id = setInterval(() => setTick((t) => t + 1), SAVE_STATUS_TICK_MS);
+    return () => clearInterval(id);
+  }, []);
+
+  useEffect(() => {
+    const open = (): void => patchUi((u) => withDialogs(u, { calendarHelp: true }));
+    window.addEventListener(EVENT_OPEN_LINK_CALENDAR, open);
+    return () => window.removeEventListener(EVENT_OPEN_LINK_CALENDAR, open);
+  }, [patchUi]);
+
+  useEffect(() => {
+    history.setEnabled(ui.mainView !== 'mindMapGrid');
+  }, [history, ui.mainView]);
+
+  useEffect(() => {
+    if (jump?.mindMapKey) services.openMindMap?.(jump.mindMapKey);
+  }, [jump, services]);
+
+  // ---- operations ----
+  const closeCard = useCallback(() => {
+    const id = store.getState().openedCardId;
+    if (id === null) return;
+    invalidateSummary(id);
+    apply((s) => ({ ...s, openedCardId: null }));
+    setJustCreated(null);
+  }, [apply, store]);
+
+  const newCard = useCallback(() => {
+    const made = createCard(store.getState(), dialogs);
+    if (made.id === null) return;
+    store.replace(made.state);
+    setJustCreated(made.id);
+  }, [store]);
+
+  const created = useCallback(
+    (make: (s: AppState) => { state: AppState }) => store.replace(make(store.getState()).state),
+    [store],
+  );
+
+  const openIconEditor = useCallback(
+    (iconId: string) => {
+      if (views.iconEditor) patchUi((u) => withDialogs(u, { iconEditor: iconId }));
+    },
+    [views.iconEditor, patchUi],
+  );
+  const openElements = useCallback(() => {
+    if (views.elementsPicker) patchUi((u) => withDialogs(u, { elementsPicker: true }));
+  }, [views.elementsPicker, patchUi]);
+  const openLinePicker = useCallback(() => {
+    patchUi((u) => (views.linePicker ? withDialogs({ ...u, openMenu: null }, { linePicker: true }) : { ...u, openMenu: null }));
+  }, [views.linePicker, patchUi]);
+  const requestDelete = useCallback(
+    (kind: HostKind, id: Id) => {
+      if (!views.deleteConfirm) return;
+      patchUi((u) => withDialogs(u, kind === 'globe' ? { globeDelete: id, cubeDelete: null } : { cubeDelete: id, globeDelete: null }));
+    },
+    [views.deleteConfirm, patchUi],
+  );
+
+  const showGrid = useCallback(
+    (grid: 'globeGrid' | 'mindMapGrid') => {
+      const out = toggleGrid(latest.current.ui, grid);
+      if (out.clearFocus) apply(onUnfocus);
+      setUi(out.ui);
+    },
+    [apply],
+  );
+
+  const focusHost = useCallback(
+    (kind: HostKind, id: Id) => {
+      const s = store.getState();
+      const out = kind === 'globe' ? onFocus(s, latest.current.ui.selection, id) : onCubeFocus(s, latest.current.ui.selection, id);
+      store.replace(out.state);
+      patchUi((u) => ({ ...u, mainView: 'canvas', selection: out.selection }));
+    },
+    [store, patchUi],
+  );
+
+  const openMap = useCallback((key: string) => services.openMindMap?.(key), [services]);
+
+  const toggleIndex = useCallback(() => {
+    patchUi((u) => ({ ...u, indexOpen: !u.indexOpen, problemReport: false }));
+    notifyUniverseListChanged();
+  }, [patchUi]);
+
+  const setPinned = useCallback(
+    (pinned: boolean) => {
+      writeIndexPinned(pinned);
+      patchUi((u) => ({ ...u, indexPinned: pinned }));
+    },
+    [patchUi],
+  );
+
+  const jumpTo = useCallback(
+    (target: IndexJumpTarget) => {
+      if (target.universeId !== universe.id) {
+        const pending = {
+          globeId: target.globeId ?? null,
+          cubeId: target.cubeId ?? null,
+          cardId: target.cardId ?? null,
+          mindMapKey: target.mindMapKey ?? null,
+        };
+        try {
+          sessionSet(SESSION_INDEX_JUMP, JSON.stringify(pending));
+        } catch {
+          /* the switch still happens; the jump is just lost */
+        }
+        switchToUniverse(target.universeId).catch((err: unknown) => console.error('[universes] switch failed:', err));
+        return;
+      }
+      let s = store.getState();
+      let selection = latest.current.ui.selection;
+      if (target.globeId) ({ state: s, selection } = onFocus(s, selection, target.globeId));
+      else if (target.cubeId) ({ state: s, selection } = onCubeFocus(s, selection, target.cubeId));
+      if (target.cardId) s = onCardClick(s, target.cardId);
+      store.replace(s);
+      patchUi((u) => ({ ...u, mainView: 'canvas', selection, indexOpen: u.indexPinned ? u.indexOpen : false }));
+      if (target.mindMapKey) openMap(target.mindMapKey);
+    },
+    [universe.id, store, patchUi, openMap],
+  );
+
+  const setViewMode = useCallback(
+    (mode: ViewMode) => {
+      applyViewMode(mode);
+      patchUi((u) => ({ ...u, viewMode: mode }));
+    },
+    [patchUi],
+  );
+
+  const toggleStill = useCallback(() => {
+    patchUi((u) => {
+      writeStillMode(!u.still);
+      return { ...u, still: !u.still };
+    });
+  }, [patchUi]);
+
+  const toggleSearch = useCallback(() => {
+    patchUi((u) => ({ ...u, search: u.search.open ? CLOSED_SEARCH : { open: true, query: u.search.query } }));
+  }, [patchUi]);
+
+  const undo = useCallback(() => undoOffered(latest.current.ui, latest.current.cardOpen) && history.undo(), [history]);
+  const redo = useCallback(() => undoOffered(latest.current.ui, latest.current.cardOpen) && history.redo(), [history]);
+
+  const togglePalette = useCallback(() => patchUi((u) => ({ ...u, palette: !u.palette })), [patchUi]);
+
+  const runCommand = useCallback(
+    (command: MenuCommand): void => {
+      switch (command) {
+        case 'createCard':
+          return newCard();
+        case 'createGlobe':
+          return created((s) => createGlobe(s));
+        case 'createCube':
+          return created((s) => createCube(s));
+        case 'createSign':
+          return created((s) => createSign(s));
+        case 'newIcon':
+          return openIconEditor('new');
+        case 'elements':
+          return openElements();
+        case 'linePicker':
+          return openLinePicker();
+        case 'emoji':
+          return showEmojiPicker();
+        case 'togglePalette':
+          return togglePalette();
+        case 'daywheel':
+          return services.openTodayWindow?.();
+        case 'globeGrid':
+        case 'mindMapGrid':
+          return showGrid(command);
+        case 'mindMapMaker': {
+          if (!services.openMindMap) return;
+          const made = openMindMapMaker(store.getState());
+          store.replace(made.state);
+          return openMap(made.key);
+        }
+        case 'userGuide':
+        case 'universeMap':
+        case 'cubePrez':
+          void openHelpDocument(command);
+          return;
+        case 'linkCalendar':
+          return patchUi((u) => withDialogs(u, { calendarHelp: true }));
+        case 'whatsNew':
+          return patchUi((u) => withDialogs(u, { whatsNew: true }));
+        case 'shortcuts':
+          return patchUi((u) => withDialogs(u, { shortcuts: true }));
+        case 'safetyCopies':
+          void revealSafetyCopies();
+          return;
+        case 'reportProblem':
+          patchUi((u) => ({ ...u, indexOpen: true, problemReport: true }));
+          return notifyUniverseListChanged();
+      }
+    },
+    [newCard, created, openIconEditor, openElements, openLinePicker, togglePalette, services, showGrid, store, openMap, patchUi],
+  );
+
+  const choose = useCallback(
+    (action: MenuAction) => {
+      if (action.type === 'tour') patchUi((u) => withDialogs({ ...u, openMenu: null }, { tour: action.tour }));
+      else runCommand(action.command);
+    },
+    [runCommand, patchUi],
+  );
+
+  const choosePalette = useCallback(
+    (choice: PaletteChoice) => {
+      const command: Record<PaletteChoice, MenuCommand> = {
+        globe: 'createGlobe',
+        cube: 'createCube',
+        card: 'createCard',
+        icon: 'newIcon',
+        text: 'createSign',
+        element: 'elements',
+      };
+      runCommand(command[choice]);
+    },
+    [runCommand],
+  );
+
+  // ---- global keys ----
+  const runKey = useCallback(
+    (action: KeyAction): boolean => {
+      const { ui: u, state: s } = latest.current;
+      switch (action) {
+        case 'createCard':
+        case 'createGlobe':
+        case 'togglePalette':
+        case 'linePicker':
+          runCommand(action);
+          return true;
+        case 'openSearch':
+          patchUi((x) => ({ ...x, search: { open: true, query: x.search.query } }));
+          return true;
+        case 'silenceAlerts':
+          return services.silenceAlerts?.() ?? false;
+        case 'snowGlobe':
+          patchUi((x) => ({ ...x, snowGlobe: true }));
+          return true;
+        case 'save':
+          void session.saveNow();
+          return true;
+        case 'undo':
+          return undo();
+        case 'redo':
+          return redo();
+        case 'deleteSelection': {
+          const out = deleteSelection(s, u.selection, photos);
+          if (out.state !== s) store.replace(out.state);
+          const selection = out.hideSnowGlobe ? out.selection.filter((id) => id !== SNOW_GLOBE_ID) : out.selection;
+          patchUi((x) => ({ ...x, selection, snowGlobe: out.hideSnowGlobe ? false : x.snowGlobe }));
+          return out.state !== s || out.hideSnowGlobe;
+        }
+        case 'copy': {
+          const copied = copySelection(s, u.selection, photos);
+          if (copied) clipboard.current = copied;
+          return copied !== null;
+        }
+        case 'paste': {
+          if (!clipboard.current) return false;
+          const out = pasteSelection(s, clipboard.current, photos);
+          clipboard.current = out.clipboard;
+          store.replace(out.state);
+          patchUi((x) => ({ ...x, selection: out.selection }));
+          return true;
+        }
+        case 'escape': {
+          const out = escape(u, latest.current.cardOpen);
+          if (out.closeCard) closeCard();
+          setUi(out.ui);
+          return true;
+        }
+      }
+    },
+    [runCommand, patchUi, services, session, undo, redo, photos, store, closeCard],
+  );
+
+  useEffect(
+    () =>
+      installGlobalKeys(
+        () => ({
+          blocked: latest.current.blocked,
+          cardOpen: latest.current.cardOpen,
+          mindMapGridShown: latest.current.ui.mainView === 'mindMapGrid',
+          selectionEmpty: latest.current.ui.selection.length === 0,
+        }),
+        runKey,
+      ),
+    [runKey],
+  );
+
+  // ---- derived props ----
+  const menus = useMemo(
+    () => buildMenus({ inHost: isHost(), paletteShown: ui.palette, toursDone, version: product.version }),
+    [ui.palette, toursDone],
+  );
+  const [canUndo, canRedo] = historySteps.split('/').map((v) => v === 'true');
+  const offered = undoOffered(ui, cardOpen);
+  const iconPhotos = useMemo(() => iconPhotosOf(state.icons, photos), [state.icons, photos]);
+  const live = useMemo(() => ({ getState: store.getState, apply }), [store, apply]);
+  const inset = indexInset(ui);
+  const canvasElement = useCallback(
+    () => (latest.current.ui.mainView === 'canvas' ? mainRef.current : null),
+    [],
+  );
+
+  const closeDialog = (patch: Parameters<typeof withDialogs>[1]) => () => patchUi((u) => withDialogs(u, patch));
+
+  const Canvas = views.canvas;
+  const canvasProps: SpaceCanvasProps = {
+    state,
+    selection: ui.selection,
+    mode: ui.viewMode,
+    still: ui.still,
+    paused: covered,
+    inset,
+    snowGlobeShown: ui.snowGlobe,
+    iconPhotos,
+    otherUniverses: others,
+    dialogs,
+    onApply: apply,
+    onSelectionChange: (selection: Selection) => patchUi((u) => ({ ...u, selection })),
+    onIconClick: openIconEditor,
+    onDeleteGlobe: (id) => requestDelete('globe', id),
+    onDeleteCube: (id) => requestDelete('cube', id),
+    onOpenAlertPopover: (hostKind, hostId, x, y) => {
+      if (views.alertPopover) patchUi((u) => withDialogs(u, { alertPopover: { hostKind, hostId, x, y } }));
+    },
+    onSearchExit: () => patchUi((u) => ({ ...u, search: CLOSED_SEARCH })),
+    onSendToUniverse: (kind, id, target) => sendToUniverse(live, kind, id, target),
+    onDuplicateInGallery: (kind, id) => duplicateInGallery(live, kind, id),
+  };
+
+  const openedCard = state.openedCardId;
+  const IndexPanel = views.indexPanel;
+  const GlobeGrid = views.globeGrid;
+  const MindMapGrid = views.mindMapGrid;
+  const SearchBar = views.searchBar;
+  const IconEditor = views.iconEditor;
+  const DeleteConfirm = views.deleteConfirm;
+  const ElementsPicker = views.elementsPicker;
+  const LinePicker = views.linePicker;
+  const AlertTray = views.alertTray;
+  const AlertPopoverView = views.alertPopover;
+  const Dock = views.dock;
+  const d = ui.dialogs;
+
+  return (
+    <div className="lum-shell" data-main-view={ui.mainView}>
+      {warning.visible && <StorageWarningBanner quotaLike={warning.quotaLike} onDismiss={storageWarning.dismiss} />}
+      <Header
+        menus={menus}
+        openMenu={ui.openMenu}
+        indexOpen={ui.indexOpen}
+        still={ui.still}
+        searchOpen={ui.search.open}
+        canUndo={offered && canUndo}
+        canRedo={offered && canRedo}
+        viewMode={ui.viewMode}
+        universeName={universeName}
+        saveStatus={status}
+        now={Date.now()}
+        storageAtRisk={storageAtRisk}
+        onOpenMenuChange={(openMenu) => patchUi((u) => ({ ...u, openMenu }))}
+        onToggleIndex={toggleIndex}
+        onChoose={choose}
+        onToggleStill={toggleStill}
+        onToggleSearch={toggleSearch}
+        onUndo={undo}
+        onRedo={redo}
+        onViewModeChange={setViewMode}
+      />
+      <div className="lum-body">
+        <main ref={mainRef} className="lum-main-view" style={{ left: inset }} data-covered={covered || undefined}>
+          {ui.mainView === 'canvas' &&
+            (Canvas ? <Canvas {...canvasProps} /> : <div className="lum-canvas-empty" data-paused={covered || ui.still || undefined} />)}
+          {ui.mainView !== 'canvas' && (
+            <section className="lum-grid" aria-label={ui.mainView === 'globeGrid' ? 'Globe Grid' : 'Mind Map Grid'}>
+              <div className="lum-grid-bar">
+                <button type="button" onClick={() => showGrid(ui.mainView === 'globeGrid' ? 'globeGrid' : 'mindMapGrid')}>
+                  Gallery
+                </button>
+              </div>
+              {ui.mainView === 'globeGrid' && GlobeGrid && (
+                <GlobeGrid
+                  state={state}
+                  onApply={apply}
+                  onFocusHost={focusHost}
+                  onOpenCard={(cardId) => {
+                    patchUi((u) => ({ ...u, mainView: 'canvas' }));
+                    apply((s) => onCardClick(s, cardId));
+                  }}
+                  onRequestDelete={requestDelete}
+                />
+              )}
+              {ui.mainView === 'mindMapGrid' && MindMapGrid && (
+                <MindMapGrid
+                  state={state}
+                  onOpenMap={openMap}
+                  onNewMap={() => {
+                    const made = createMindMap(store.getState());
+                    store.replace(made.state);
+                    openMap(made.key);
+                  }}
+                  onDeleteMap={(key) => apply((s) => deleteMindMap(s, key, dialogs))}
+                />
+              )}
+            </section>
+          )}
+          {ui.search.open && SearchBar && (
+            <SearchBar
+              state={state}
+              query={ui.search.query}
+              onQueryChange={(query) => patchUi((u) => ({ ...u, search: { open: true, query } }))}
+              onClose={() => patchUi((u) => ({ ...u, search: CLOSED_SEARCH }))}
+              onOpenCard={(cardId) => apply((s) => onCardClick(s, cardId))}
+              onFocusHost={focusHost}
+            />
+          )}
+        </main>
+        {ui.indexOpen && (
+          <aside className="lum-index-column" aria-label="Index">
+            {IndexPanel && (
+              <IndexPanel
+                state={state}
+                universeId={universe.id}
+                pinned={ui.indexPinned}
+                problemReport={ui.problemReport}
+                onPinnedChange={setPinned}
+                onClose={() => patchUi((u) => ({ ...u, indexOpen: false, problemReport: false }))}
+                onJump={jumpTo}
+                onApply={apply}
+              />
+            )}
+          </aside>
+        )}
+      </div>
+
+      {Dock && (
+        <div className="lum-dock">
+          <Dock state={state} onOpenAlertTray={() => AlertTray && patchUi((u) => withDialogs(u, { alertTray: true }))} />
+        </div>
+      )}
+
+      {ui.palette && <CreatePalette onChoose={choosePalette} onClose={() => patchUi((u) => ({ ...u, palette: false }))} />}
+
+      {cardShown && openedCard !== null && CardEditor && (
+        <CardEditor
+          key={openedCard}
+          cardId={openedCard}
+          justCreated={justCreated === openedCard}
+          position={cardPosition(state, openedCard)}
+          onClose={closeCard}
+          onDelete={() => {
+            invalidateSummary(openedCard);
+            apply((s) => ({ ...deleteCard(s, openedCard), openedCardId: null }));
+          }}
+          onPlaceOnGlobe={closeCard}
+          onMoveToDifferentGlobe={() => {
+            invalidateSummary(openedCard);
+            apply((s) => ({ ...unplaceCard(s, openedCard), openedCardId: null }));
+          }}
+          onPrev={
+            neighbourCard(state, openedCard, -1) === null
+              ? undefined
+              : () => {
+                  invalidateSummary(openedCard);
+                  apply((s) => navigateCard(s, openedCard, -1));
+                }
+          }
+          onNext={
+            neighbourCard(state, openedCard, 1) === null
+              ? undefined
+              : () => {
+                  invalidateSummary(openedCard);
+                  apply((s) => navigateCard(s, openedCard, 1));
+                }
+          }
+        />
+      )}
+      {d.iconEditor !== null && IconEditor && (
+        <IconEditor
+          iconId={d.iconEditor === 'new' ? null : d.iconEditor}
+          state={state}
+          onApply={apply}
+          onClose={closeDialog({ iconEditor: null })}
+        />
+      )}
+      {(d.globeDelete !== null || d.cubeDelete !== null) && DeleteConfirm && (
+        <DeleteConfirm
+          kind={d.globeDelete !== null ? 'globe' : 'cube'}
+          id={(d.globeDelete ?? d.cubeDelete) as Id}
+          state={state}
+          onConfirm={(deleteCards) => {
+            const globeId = d.globeDelete;
+            const cubeId = d.cubeDelete;
+            if (globeId !== null) apply((s) => deleteGlobe(s, globeId, deleteCards));
+            else if (cubeId !== null) apply((s) => deleteCube(s, cubeId, deleteCards));
+            patchUi((u) => withDialogs(u, { globeDelete: null, cubeDelete: null }));
+          }}
+          onCancel={closeDialog({ globeDelete: null, cubeDelete: null })}
+        />
+      )}
+      {d.elementsPicker && ElementsPicker && <ElementsPicker state={state} onApply={apply} onClose={closeDialog({ elementsPicker: false })} />}
+      {d.linePicker && LinePicker && <LinePicker state={state} onApply={apply} onClose={closeDialog({ linePicker: false })} />}
+      {d.alertTray && AlertTray && (
+        <AlertTray state={state} onClose={closeDialog({ alertTray: false })} onOpenCard={(cardId) => apply((s) => onCardClick(s, cardId))} />
+      )}
+      {d.alertPopover && AlertPopoverView && (
+        <AlertPopoverView popover={d.alertPopover} state={state} onClose={closeDialog({ alertPopover: null })} />
+      )}
+      {d.whatsNew && <WhatsNewDialog onClose={closeDialog({ whatsNew: false })} />}
+      {d.shortcuts && <KeyboardShortcutsDialog onClose={closeDialog({ shortcuts: false })} />}
+      {d.calendarHelp && <CalendarHelpDialog onClose={closeDialog({ calendarHelp: false })} />}
+
+      {d.tour !== null && (
+        <TourPlayer
+          key={d.tour}
+          tour={tourById(d.tour)}
+          canvasElement={canvasElement}
+          onLeave={closeDialog({ tour: null })}
+          onDone={() => {
+            const id: TourId | null = latest.current.ui.dialogs.tour;
+            if (id !== null) setToursDone(recordTourDone(id));
+            patchUi((u) => withDialogs(u, { tour: null }));
+          }}
+        />
+      )}
+      <UpdateBanner onBeforeRelaunch={session.saveNow} mode={ui.viewMode} />
+      {gate && <TermsGate onAccept={() => acceptTerms()} onAccepted={() => setGate(false)} />}
+    </div>
+  );
+}
