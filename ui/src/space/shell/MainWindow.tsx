@@ -9,35 +9,28 @@ import './styles/theme.css';
 import './styles/shell.css';
 import { invalidateSummary } from '../../cards/meta';
 import { isHost } from '../../host';
+import { useUniverseInfo } from './useUniverseInfo';
 import { product } from '../../product';
-import { storageEstimate } from '../../storage/facilities/estimate';
 import { sessionSet } from '../../storage/facilities/session';
 import { EVENT_OPEN_LINK_CALENDAR, SESSION_INDEX_JUMP, type ViewMode } from '../../storage/keys';
 import { saveStatus, SAVE_STATUS_TICK_MS } from '../../storage/saveStatus';
 import { TermsGate } from '../../storage/boot/TermsGate';
 import { acceptTerms, termsNeeded } from '../../storage/boot/terms';
 import { switchToUniverse } from '../../storage/universes/operations';
-import { getUniverse, listUniverseMetas } from '../../storage/universes/registry';
 import type { UniverseRecord } from '../../storage/universes/types';
-import { onUniverseListChanged, notifyUniverseListChanged, windowActions } from '../../storage/universes/windowContext';
-import type { SpaceCanvasProps, UniverseChoice } from '../canvas/types';
+import { notifyUniverseListChanged, windowActions } from '../../storage/universes/windowContext';
+import type { SpaceCanvasProps } from '../canvas/types';
 import { duplicateInGallery } from '../state/asyncOps/galleryCopy';
 import { sendToUniverse } from '../state/asyncOps/sendToUniverse';
 import {
-  cardPosition,
   copySelection,
   createCard,
   createCube,
   createGlobe,
   createMindMap,
   createSign,
-  deleteCard,
-  deleteCube,
-  deleteGlobe,
   deleteMindMap,
   deleteSelection,
-  navigateCard,
-  neighbourCard,
   onCardClick,
   onCubeFocus,
   onFocus,
@@ -45,22 +38,19 @@ import {
   openMindMapMaker,
   pasteSelection,
   SNOW_GLOBE_ID,
-  unplaceCard,
   type Clipboard,
   type Dialogs,
   type Selection,
 } from '../state/ops';
 import { applyStartingFocus, takeIndexJump } from '../state/startingFocus';
 import type { AppState, Id } from '../state/types';
-import { CalendarHelpDialog } from './dialogs/CalendarHelpDialog';
-import { KeyboardShortcutsDialog } from './dialogs/KeyboardShortcutsDialog';
-import { WhatsNewDialog } from './dialogs/WhatsNewDialog';
 import { installGlobalKeys, type KeyAction } from './globalKeys';
 import { Header } from './header/Header';
 import { buildMenus, type MenuAction, type MenuCommand } from './header/menus';
 import { openHelpDocument, showEmojiPicker } from './hostActions';
 import { revealSafetyCopies } from '../../host/safetyCopies';
 import { iconPhotoStore, iconPhotosOf } from './iconPhotos';
+import { Overlays } from './Overlays';
 import { CreatePalette, type PaletteChoice } from './palette/CreatePalette';
 import { readIndexPinned, readStillMode, writeIndexPinned, writeStillMode } from './prefs';
 import { shellServices, shellViews } from './registry';
@@ -81,6 +71,7 @@ import {
   undoOffered,
   withDialogs,
   type HostKind,
+  type ShellDialogs,
   type ShellUi,
 } from './uiState';
 import type { IndexJumpTarget, ShellServices, ShellViews } from './views';
@@ -98,9 +89,6 @@ const dialogs: Dialogs = {
   alert: (text) => windowActions().alert(text),
   confirm: (text) => windowActions().confirm(text),
 };
-
-const SPACE_CHIP = '#08090B';
-const PAPER_CHIP = '#FFFFFF';
 
 export function MainWindow({ universe, initialState, views = shellViews, services = shellServices }: MainWindowProps) {
   const [{ session, jump }] = useState(() => {
@@ -122,9 +110,7 @@ export function MainWindow({ universe, initialState, views = shellViews, service
   const [ui, setUi] = useState<ShellUi>(() =>
     initialUi({ viewMode: readStoredViewMode(), still: readStillMode(), indexPinned: readIndexPinned() }),
   );
-  const [universeName, setUniverseName] = useState<string | null>(universe.name);
-  const [others, setOthers] = useState<readonly UniverseChoice[]>([]);
-  const [storageAtRisk, setStorageAtRisk] = useState(false);
+  const { name: universeName, others, storageAtRisk } = useUniverseInfo(universe.id, universe.name);
   const [gate, setGate] = useState(() => termsNeeded());
   const [toursDone, setToursDone] = useState(readToursDone);
   const [justCreated, setJustCreated] = useState<Id | null>(null);
@@ -145,37 +131,6 @@ export function MainWindow({ universe, initialState, views = shellViews, service
 
   const apply = useCallback((op: (s: AppState) => AppState) => store.apply(op), [store]);
   const patchUi = useCallback((fn: (u: ShellUi) => ShellUi) => setUi(fn), []);
-
-  // ---- universe name, other universes, storage persistence ----
-  useEffect(() => {
-    const reload = (): void => {
-      getUniverse(universe.id)
-        .then((r) => r && setUniverseName(r.name))
-        .catch(() => {});
-      listUniverseMetas()
-        .then((metas) =>
-          setOthers(
-            metas
-              .filter((m) => m.id !== universe.id)
-              .map((m) => ({ id: m.id, name: m.name, colour: m.viewMode === 'paper' ? PAPER_CHIP : SPACE_CHIP })),
-          ),
-        )
-        .catch((err: unknown) => console.warn('[universes] could not list universes:', err));
-    };
-    reload();
-    return onUniverseListChanged(reload);
-  }, [universe.id]);
-
-  useEffect(() => {
-    if (isHost()) return;
-    let live = true;
-    void storageEstimate().then((e) => {
-      if (live) setStorageAtRisk(e.persisted !== true);
-    });
-    return () => {
-      live = false;
-    };
-  }, []);
 
   // ---- ticks, window events, history availability ----
   useEffect(() => {
@@ -488,7 +443,7 @@ export function MainWindow({ universe, initialState, views = shellViews, service
     [],
   );
 
-  const closeDialog = (patch: Parameters<typeof withDialogs>[1]) => () => patchUi((u) => withDialogs(u, patch));
+  const onDialogs = useCallback((patch: Partial<ShellDialogs>) => patchUi((u) => withDialogs(u, patch)), [patchUi]);
 
   const Canvas = views.canvas;
   const canvasProps: SpaceCanvasProps = {
@@ -515,17 +470,11 @@ export function MainWindow({ universe, initialState, views = shellViews, service
     onDuplicateInGallery: (kind, id) => duplicateInGallery(live, kind, id),
   };
 
-  const openedCard = state.openedCardId;
   const IndexPanel = views.indexPanel;
   const GlobeGrid = views.globeGrid;
   const MindMapGrid = views.mindMapGrid;
   const SearchBar = views.searchBar;
-  const IconEditor = views.iconEditor;
-  const DeleteConfirm = views.deleteConfirm;
-  const ElementsPicker = views.elementsPicker;
-  const LinePicker = views.linePicker;
   const AlertTray = views.alertTray;
-  const AlertPopoverView = views.alertPopover;
   const Dock = views.dock;
   const d = ui.dialogs;
 
@@ -628,81 +577,22 @@ export function MainWindow({ universe, initialState, views = shellViews, service
 
       {ui.palette && <CreatePalette onChoose={choosePalette} onClose={() => patchUi((u) => ({ ...u, palette: false }))} />}
 
-      {cardShown && openedCard !== null && CardEditor && (
-        <CardEditor
-          key={openedCard}
-          cardId={openedCard}
-          justCreated={justCreated === openedCard}
-          position={cardPosition(state, openedCard)}
-          onClose={closeCard}
-          onDelete={() => {
-            invalidateSummary(openedCard);
-            apply((s) => ({ ...deleteCard(s, openedCard), openedCardId: null }));
-          }}
-          onPlaceOnGlobe={closeCard}
-          onMoveToDifferentGlobe={() => {
-            invalidateSummary(openedCard);
-            apply((s) => ({ ...unplaceCard(s, openedCard), openedCardId: null }));
-          }}
-          onPrev={
-            neighbourCard(state, openedCard, -1) === null
-              ? undefined
-              : () => {
-                  invalidateSummary(openedCard);
-                  apply((s) => navigateCard(s, openedCard, -1));
-                }
-          }
-          onNext={
-            neighbourCard(state, openedCard, 1) === null
-              ? undefined
-              : () => {
-                  invalidateSummary(openedCard);
-                  apply((s) => navigateCard(s, openedCard, 1));
-                }
-          }
-        />
-      )}
-      {d.iconEditor !== null && IconEditor && (
-        <IconEditor
-          iconId={d.iconEditor === 'new' ? null : d.iconEditor}
-          state={state}
-          onApply={apply}
-          onClose={closeDialog({ iconEditor: null })}
-        />
-      )}
-      {(d.globeDelete !== null || d.cubeDelete !== null) && DeleteConfirm && (
-        <DeleteConfirm
-          kind={d.globeDelete !== null ? 'globe' : 'cube'}
-          id={(d.globeDelete ?? d.cubeDelete) as Id}
-          state={state}
-          onConfirm={(deleteCards) => {
-            const globeId = d.globeDelete;
-            const cubeId = d.cubeDelete;
-            if (globeId !== null) apply((s) => deleteGlobe(s, globeId, deleteCards));
-            else if (cubeId !== null) apply((s) => deleteCube(s, cubeId, deleteCards));
-            patchUi((u) => withDialogs(u, { globeDelete: null, cubeDelete: null }));
-          }}
-          onCancel={closeDialog({ globeDelete: null, cubeDelete: null })}
-        />
-      )}
-      {d.elementsPicker && ElementsPicker && <ElementsPicker state={state} onApply={apply} onClose={closeDialog({ elementsPicker: false })} />}
-      {d.linePicker && LinePicker && <LinePicker state={state} onApply={apply} onClose={closeDialog({ linePicker: false })} />}
-      {d.alertTray && AlertTray && (
-        <AlertTray state={state} onClose={closeDialog({ alertTray: false })} onOpenCard={(cardId) => apply((s) => onCardClick(s, cardId))} />
-      )}
-      {d.alertPopover && AlertPopoverView && (
-        <AlertPopoverView popover={d.alertPopover} state={state} onClose={closeDialog({ alertPopover: null })} />
-      )}
-      {d.whatsNew && <WhatsNewDialog onClose={closeDialog({ whatsNew: false })} />}
-      {d.shortcuts && <KeyboardShortcutsDialog onClose={closeDialog({ shortcuts: false })} />}
-      {d.calendarHelp && <CalendarHelpDialog onClose={closeDialog({ calendarHelp: false })} />}
+      <Overlays
+        views={views}
+        state={state}
+        dialogs={ui.dialogs}
+        justCreatedCard={justCreated}
+        onApply={apply}
+        onCloseCard={closeCard}
+        onDialogs={onDialogs}
+      />
 
       {d.tour !== null && (
         <TourPlayer
           key={d.tour}
           tour={tourById(d.tour)}
           canvasElement={canvasElement}
-          onLeave={closeDialog({ tour: null })}
+          onLeave={() => onDialogs({ tour: null })}
           onDone={() => {
             const id: TourId | null = latest.current.ui.dialogs.tour;
             if (id !== null) setToursDone(recordTourDone(id));
