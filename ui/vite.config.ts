@@ -3,7 +3,7 @@ import react from '@vitejs/plugin-react';
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 
-const product = JSON.parse(readFileSync(resolve(__dirname, '../product.json'), 'utf8')) as Record<string, string>;
+const product = JSON.parse(readFileSync(resolve(import.meta.dirname, '../product.json'), 'utf8')) as Record<string, string>;
 
 // Every document the host serves is one entry here.
 export default defineConfig({
@@ -19,8 +19,8 @@ export default defineConfig({
     modulePreload: { polyfill: false },
     rollupOptions: {
       input: {
-        main: resolve(__dirname, 'index.html'),
-        today: resolve(__dirname, 'today/index.html'),
+        main: resolve(import.meta.dirname, 'index.html'),
+        today: resolve(import.meta.dirname, 'today/index.html'),
       },
     },
   },

@@ -2,7 +2,7 @@ import { defineConfig } from 'vitest/config';
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 
-const product = JSON.parse(readFileSync(resolve(__dirname, '../product.json'), 'utf8')) as Record<string, string>;
+const product = JSON.parse(readFileSync(resolve(import.meta.dirname, '../product.json'), 'utf8')) as Record<string, string>;
 
 export default defineConfig({
   define: { __PRODUCT__: JSON.stringify(product) },

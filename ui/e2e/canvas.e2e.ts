@@ -170,7 +170,7 @@ describe('space canvas gestures', () => {
     const target = await centreOf(page, '[data-drop-globe="g"]');
     await page.mouse.move(c4.x, c4.y);
     await page.mouse.down();
-    await page.mouse.move(c4.x, c4.y + 60, { steps: 4 });
+    await page.mouse.move(c4.x, c4.y + 120, { steps: 6 });
     await expect(page.locator('.lum-card-ghost').textContent()).resolves.toContain('Four');
     await page.mouse.move(target.x, target.y, { steps: 8 });
     await page.mouse.up();

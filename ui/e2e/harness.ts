@@ -6,7 +6,7 @@ import { extname, join, normalize, resolve, sep } from 'node:path';
 import { chromium, type Browser } from 'playwright-core';
 import { createServer as createViteServer, type ViteDevServer } from 'vite';
 
-export const UI_ROOT = resolve(__dirname, '..');
+export const UI_ROOT = resolve(import.meta.dirname, '..');
 export const DIST = join(UI_ROOT, 'dist');
 
 const CHROMIUM = process.env.LUMORA_CHROMIUM ?? '/usr/bin/chromium';

@@ -26,11 +26,12 @@ describe('browser preview', () => {
     const errors: string[] = [];
     page.on('pageerror', (e) => errors.push(String(e)));
     await page.goto(server.url + '/');
-    await expect(page.getByTestId('start-screen').textContent()).resolves.toContain('Lumora');
+    await page.locator('.lum-header').waitFor({ timeout: 60_000 });
+    await expect(page.locator('.lum-pill-name').textContent()).resolves.toBe('First Contact');
     expect(await page.evaluate(() => 'lumoraHost' in window || '__lumoraInternals' in window)).toBe(false);
     // An unknown in-app path lands on the main document, as in the host.
     await page.goto(server.url + '/no/such/page');
-    await expect(page.getByTestId('start-screen').count()).resolves.toBe(1);
+    await page.locator('.lum-header').waitFor({ timeout: 60_000 });
     expect(outside).toEqual([]);
     expect(errors).toEqual([]);
     await context.close();

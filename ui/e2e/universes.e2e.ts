@@ -7,6 +7,23 @@ import type { UniversesPage } from './pages/universes';
 declare const universesPage: UniversesPage;
 
 /** Every record of one object store, read directly from the page's database. */
+/** Distinct card ids on globes, cubes and in the tray of the live app state. */
+async function liveCardCount(page: Page): Promise<number> {
+  return page.evaluate(() => {
+    const state = JSON.parse(localStorage.getItem('lum-app-state') ?? '{}') as {
+      globes?: { cardIds: string[] }[];
+      cubes?: { cardIds: string[] }[];
+      orphanCardIds?: string[];
+    };
+    const ids = [
+      ...(state.globes ?? []).flatMap((g) => g.cardIds),
+      ...(state.cubes ?? []).flatMap((c) => c.cardIds),
+      ...(state.orphanCardIds ?? []),
+    ];
+    return new Set(ids).size;
+  });
+}
+
 async function readStore(page: Page, db: string, store: string): Promise<Record<string, unknown>> {
   return page.evaluate(
     async ([dbName, storeName]) => {
@@ -65,8 +82,8 @@ describe('universes in the browser', () => {
       if (new URL(r.url()).hostname !== '127.0.0.1') outside.push(r.url());
     });
     await page.goto(built.url + '/');
-    await expect(page.getByTestId('start-universe-name').textContent({ timeout: 60_000 })).resolves.toBe('First Contact');
-    await expect(page.getByTestId('start-card-count').textContent()).resolves.toBe('9');
+    await expect(page.locator('.lum-pill-name').textContent({ timeout: 60_000 })).resolves.toBe('First Contact');
+    expect(await liveCardCount(page)).toBe(9);
 
     const universes = Object.values(await readStore(page, 'lum-universes', 'universes')) as { id: string; name: string }[];
     expect(universes.map((u) => u.name)).toEqual(['First Contact']);
@@ -84,7 +101,7 @@ describe('universes in the browser', () => {
     // The terms gate asks once.
     await page.getByRole('button', { name: 'I Accept' }).click();
     await page.reload();
-    await expect(page.getByTestId('start-universe-name').textContent({ timeout: 60_000 })).resolves.toBe('First Contact');
+    await expect(page.locator('.lum-pill-name').textContent({ timeout: 60_000 })).resolves.toBe('First Contact');
     await expect(page.getByRole('button', { name: 'I Accept' }).count()).resolves.toBe(0);
     expect(outside).toEqual([]);
   });
@@ -92,7 +109,7 @@ describe('universes in the browser', () => {
   it('records present but an unknown active id boot the newest universe', async () => {
     const page = await freshPage();
     await page.goto(built.url + '/');
-    await expect(page.getByTestId('start-universe-name').textContent({ timeout: 60_000 })).resolves.toBe('First Contact');
+    await expect(page.locator('.lum-pill-name').textContent({ timeout: 60_000 })).resolves.toBe('First Contact');
     await page.evaluate(async () => {
       const conn = await new Promise<IDBDatabase>((resolve, reject) => {
         const req = indexedDB.open('lum-universes');
@@ -114,8 +131,8 @@ describe('universes in the browser', () => {
       localStorage.setItem('lum-active-universe-id', 'no-such-universe');
     });
     await page.reload();
-    await expect(page.getByTestId('start-universe-name').textContent({ timeout: 60_000 })).resolves.toBe('Newest');
-    await expect(page.getByTestId('start-card-count').textContent()).resolves.toBe('2');
+    await expect(page.locator('.lum-pill-name').textContent({ timeout: 60_000 })).resolves.toBe('Newest');
+    expect(await liveCardCount(page)).toBe(2);
     expect(await page.evaluate(() => localStorage.getItem('lum-active-universe-id'))).toBe('0123456789abcdef');
     expect(await page.evaluate(() => document.documentElement.getAttribute('data-mode'))).toBe('paper');
   });

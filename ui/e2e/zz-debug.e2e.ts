@@ -6,7 +6,7 @@ it('debug', async () => {
   await vite.listen(); const a = vite.httpServer?.address() as any; const server = { url: `http://127.0.0.1:${a.port}`, close: () => vite.close() };
   const browser = await launchBrowser();
   const context = await browser.newContext({ viewport: { width: 1200, height: 856 } });
-  await context.addInitScript(() => { (window as any).__canvasFixture = { state: { globes: [], icons: [], signs: [], spacePorts: [], templates: [], cubes: [], orphanCardIds: [], focusedGlobeId: null, focusedCubeId: null, openedCardId: null } }; });
+  await context.addInitScript(() => { (window as any).__canvasFixture = { state: { globes: [], icons: [], signs: [], spacePorts: [], templates: [], cubes: [], orphanCardIds: ['t1'], focusedGlobeId: null, focusedCubeId: null, openedCardId: null } }; });
   const page = await context.newPage();
   page.on('console', (m) => console.log('console', m.type(), m.text()));
   page.on('pageerror', (e) => console.log('pageerror', String(e)));

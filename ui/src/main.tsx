@@ -2,6 +2,7 @@ import type { ReactNode } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { StartScreen } from './StartScreen';
 import { readAppState } from './space/state/appState';
+import { MainWindow } from './space/shell/MainWindow';
 import { ensureSafetyCopiesDir, isHost, relaunchApp } from './storage/boot/hostCalls';
 import { loadDocument } from './storage/boot/loadDocument';
 import { installUnloadFullSave } from './storage/universes/fullSave';
@@ -28,7 +29,7 @@ void loadDocument({
   showMainWindow(universe) {
     installUnloadFullSave();
     wireVerseOpen();
-    mount(<StartScreen key={universe.id} universeName={universe.name} appState={readAppState()} />);
+    mount(<MainWindow key={universe.id} universe={universe} initialState={readAppState()} />);
   },
   showDraftWindow: () => mount(<StartScreen />),
   showMindMapWindow: () => mount(<StartScreen />),

@@ -82,6 +82,15 @@ Result<std::string> eventName(const Json& args, const char* member = "event") {
     return name;
 }
 
+CommandHandler listenerChange(HostContext& ctx, void (EventHub::*change)(const std::string&, const std::string&)) {
+    return [&ctx, change](const Json& args, const CommandContext& call) -> Result<Json> {
+        auto name = eventName(args);
+        if (!name) return Error{name.error()};
+        (ctx.events.*change)(call.senderLabel, name.value());
+        return Json();
+    };
+}
+
 Json payloadOf(const Json& args) {
     auto it = args.find("payload");
     return it == args.end() ? Json() : *it;
@@ -192,22 +201,8 @@ std::vector<Command> windowFacilityCommands(HostContext& ctx) {
 
 std::vector<Command> eventFacilityCommands(HostContext& ctx) {
     return {
-        {"event.listen", RunsOn::MainThread,
-         [&ctx](const Json& args, const CommandContext& call) -> Result<Json> {
-             auto name = eventName(args);
-             if (!name) return Error{name.error()};
-             ctx.events.listen(call.senderLabel, name.value());
-             return Json();
-         },
-         {}},
-        {"event.unlisten", RunsOn::MainThread,
-         [&ctx](const Json& args, const CommandContext& call) -> Result<Json> {
-             auto name = eventName(args);
-             if (!name) return Error{name.error()};
-             ctx.events.unlisten(call.senderLabel, name.value());
-             return Json();
-         },
-         {}},
+        {"event.listen", RunsOn::MainThread, listenerChange(ctx, &EventHub::listen), {}},
+        {"event.unlisten", RunsOn::MainThread, listenerChange(ctx, &EventHub::unlisten), {}},
         {"event.emit", RunsOn::MainThread,
          [&ctx](const Json& args, const CommandContext&) -> Result<Json> {
              auto name = eventName(args);

@@ -117,24 +117,21 @@ Result<std::string> bytesArgument(const Json& args) {
     return bytes;
 }
 
-Result<Json> writeBytes(const Json& args, const std::string& path) {
-    auto bytes = bytesArgument(args);
-    if (!bytes) return Error{bytes.error()};
+Result<Json> writeContents(const Json& args, const std::string& path, const Result<std::string>& contents) {
+    if (!contents) return Error{contents.error()};
     auto append = flag(args, "append", false);
     if (!append) return Error{append.error()};
-    if (auto written = writeWholeFile(path, bytes.value(), append.value()); !written)
+    if (auto written = writeWholeFile(path, contents.value(), append.value()); !written)
         return cannot("write", path, written.error());
     return Json();
 }
 
+Result<Json> writeBytes(const Json& args, const std::string& path) {
+    return writeContents(args, path, bytesArgument(args));
+}
+
 Result<Json> writeText(const Json& args, const std::string& path) {
-    auto text = requireText(args, "contents");
-    if (!text) return Error{text.error()};
-    auto append = flag(args, "append", false);
-    if (!append) return Error{append.error()};
-    if (auto written = writeWholeFile(path, text.value(), append.value()); !written)
-        return cannot("write", path, written.error());
-    return Json();
+    return writeContents(args, path, requireText(args, "contents"));
 }
 
 Result<Json> removePath(const Json& args, const std::string& path) {

@@ -5,6 +5,7 @@ import { StrictMode, useState, useSyncExternalStore } from 'react';
 import { createRoot } from 'react-dom/client';
 import { SpaceCanvas } from '../../src/space/canvas/SpaceCanvas';
 import { SummaryContext, type SummarySource } from '../../src/space/items/cardSummaries';
+import type { CardSummary } from '../../src/cards/meta';
 import type { Selection } from '../../src/space/state/ops';
 import { createAppStateStore } from '../../src/space/state/store';
 import type { AppState } from '../../src/space/state/types';
@@ -25,8 +26,13 @@ declare global {
 const fixture = window.__canvasFixture as Fixture;
 const store = createAppStateStore(fixture.state);
 const headlines = fixture.headlines ?? {};
+const cached = new Map<string, CardSummary>();
 const summaries: SummarySource = {
-  summary: (id) => ({ headline: headlines[id] ?? '', textPlain: '', svg: null }),
+  summary: (id) => {
+    let s = cached.get(id);
+    if (!s) cached.set(id, (s = { headline: headlines[id] ?? '', textPlain: '', svg: null }));
+    return s;
+  },
   subscribe: () => () => {},
 };
 let currentSelection: Selection = [];

@@ -91,6 +91,26 @@ describe('app-state write', () => {
     expect(onResult).toHaveBeenLastCalledWith(true);
   });
 
+  it('keeps the refused record for a later flush until a write succeeds or is cancelled', () => {
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    failNext = new DOMException('full', 'QuotaExceededError');
+    writer.schedule(() => 'newest');
+    expect(writer.flush()).toBe('newest');
+    // Nothing pending any more, but the store still holds an older record.
+    expect(writer.flush()).toBe('newest');
+
+    failNext = null;
+    writer.schedule(() => 'stored');
+    expect(writer.flush()).toBeNull();
+    expect(writer.flush()).toBeNull();
+
+    failNext = new DOMException('full', 'QuotaExceededError');
+    writer.schedule(() => 'again');
+    writer.flush();
+    writer.cancel();
+    expect(writer.flush()).toBeNull();
+  });
+
   it('cancel drops the pending request', () => {
     writer.schedule(() => 'x');
     writer.cancel();

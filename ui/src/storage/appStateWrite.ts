@@ -29,8 +29,11 @@ export interface AppStateWriterDeps {
 
 export interface AppStateWriter {
   schedule(serialise: Serialise, onResult?: OnWriteResult): void;
-  /** Performs the pending request now, whatever the switch state (packing needs it). */
-  flush(): void;
+  /**
+   * Performs the pending request now, whatever the switch state (packing needs it).
+   * Answers the serialised text when storing it failed, so a caller can still keep it.
+   */
+  flush(): string | null;
   cancel(): void;
   hasPending(): boolean;
 }
@@ -50,20 +53,27 @@ export function createAppStateWriter(deps: AppStateWriterDeps): AppStateWriter {
     timer = null;
   };
 
-  const flush = (): void => {
+  // The newest record the store refused, until a later write succeeds.
+  let unstored: string | null = null;
+
+  const flush = (): string | null => {
     clearTimer();
     const req = pending;
     pending = null;
-    if (!req) return;
+    if (!req) return unstored;
+    let text: string | null = null;
     let ok: boolean;
     try {
-      deps.write(req.serialise());
+      text = req.serialise();
+      deps.write(text);
       ok = true;
     } catch (err) {
       console.warn(AUTOSAVE_FAILED_LOG, err);
       ok = false;
     }
+    unstored = ok ? null : text;
     req.onResult?.(ok);
+    return unstored;
   };
 
   const due = (): void => {
@@ -86,6 +96,7 @@ export function createAppStateWriter(deps: AppStateWriterDeps): AppStateWriter {
     cancel() {
       clearTimer();
       pending = null;
+      unstored = null;
     },
     hasPending: () => pending !== null,
   };
@@ -101,8 +112,9 @@ export function scheduleAppStateWrite(serialise: Serialise, onResult?: OnWriteRe
   appStateWriter.schedule(serialise, onResult);
 }
 
-export function flushAppStateWrite(): void {
-  appStateWriter.flush();
+/** Answers the record's text when it could not be stored (see the writer's flush). */
+export function flushAppStateWrite(): string | null {
+  return appStateWriter.flush();
 }
 
 export function cancelAppStateWrite(): void {

@@ -737,25 +737,32 @@ export class CanvasController {
       this.trackCardDrag(e, ids, true, open);
       return;
     }
-    // An unselected card: carried when it leaves the tray, a marquee while it stays in it.
+    // An unselected card: carried once the pointer leaves the tray's band, a
+    // marquee once it moves sideways inside it. A move that is neither yet
+    // (straight down inside the tray) waits for the next one.
     let mode: 'undecided' | 'card' | 'marquee' = 'undecided';
     const press = { x: e.clientX, y: e.clientY };
+    const decide = (ev: PointerEvent) => {
+      const tray = this.ui.trayEl()?.getBoundingClientRect();
+      const inside = !!tray && ev.clientY >= tray.top - TRAY_TOLERANCE && ev.clientY <= tray.bottom + TRAY_TOLERANCE;
+      if (!inside) {
+        mode = 'card';
+        this.beginCardDrag([cardId], false, ev);
+      } else if (Math.abs(ev.clientX - press.x) > TRAY_THRESHOLD) {
+        mode = 'marquee';
+      }
+    };
     trackPointer(e, {
       threshold: TRAY_THRESHOLD,
       cancelOnEscape: true,
-      onDragStart: (ev) => {
-        const tray = this.ui.trayEl()?.getBoundingClientRect();
-        const inside = !!tray && ev.clientY >= tray.top - TRAY_TOLERANCE && ev.clientY <= tray.bottom + TRAY_TOLERANCE;
-        mode = inside ? 'marquee' : 'card';
-        if (mode === 'card') this.beginCardDrag([cardId], false, ev);
-      },
       onDragMove: (ev) => {
+        if (mode === 'undecided') decide(ev);
         if (mode === 'card') this.moveCardDrag(ev);
-        else this.showMarquee(press, ev);
+        else if (mode === 'marquee') this.showMarquee(press, ev);
       },
       onDragEnd: (ev) => {
         if (mode === 'card') this.endCardDrag(ev, [cardId], false);
-        else this.endMarquee(press, ev);
+        else if (mode === 'marquee') this.endMarquee(press, ev);
       },
       onClick: open,
       onCancel: () => {

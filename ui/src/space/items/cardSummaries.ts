@@ -6,6 +6,7 @@ import { subscribeSummaries, summary } from '../../cards/meta';
 import type { CardSummary } from '../../cards/meta';
 
 export interface SummarySource {
+  /** The same object for a card until its summary is dropped. */
   summary(cardId: string): CardSummary;
   subscribe(listener: (cardId: string) => void): () => void;
 }

@@ -50,6 +50,8 @@ import { buildMenus, type MenuAction, type MenuCommand } from './header/menus';
 import { openHelpDocument, showEmojiPicker } from './hostActions';
 import { revealSafetyCopies } from '../../host/safetyCopies';
 import { iconPhotoStore, iconPhotosOf } from './iconPhotos';
+import { jumpHere, pendingJump } from './indexJump';
+import { MainView } from './MainView';
 import { Overlays } from './Overlays';
 import { CreatePalette, type PaletteChoice } from './palette/CreatePalette';
 import { readIndexPinned, readStillMode, writeIndexPinned, writeStillMode } from './prefs';
@@ -126,8 +128,8 @@ export function MainWindow({ universe, initialState, views = shellViews, service
   const tourShown = ui.dialogs.tour !== null;
 
   // The latest values for listeners installed once.
-  const latest = useRef({ ui, state, cardOpen, blocked: tourShown || gate });
-  latest.current = { ui, state, cardOpen, blocked: tourShown || gate };
+  const latest = useRef({ ui, cardOpen, covered, blocked: tourShown || gate });
+  latest.current = { ui, cardOpen, covered, blocked: tourShown || gate };
 
   const apply = useCallback((op: (s: AppState) => AppState) => store.apply(op), [store]);
   const patchUi = useCallback((fn: (u: ShellUi) => ShellUi) => setUi(fn), []);
@@ -213,6 +215,12 @@ export function MainWindow({ universe, initialState, views = shellViews, service
   );
 
   const openMap = useCallback((key: string) => services.openMindMap?.(key), [services]);
+  const newMap = useCallback(() => {
+    const made = createMindMap(store.getState());
+    store.replace(made.state);
+    openMap(made.key);
+  }, [store, openMap]);
+  const openCard = useCallback((cardId: Id) => apply((s) => onCardClick(s, cardId)), [apply]);
 
   const toggleIndex = useCallback(() => {
     patchUi((u) => ({ ...u, indexOpen: !u.indexOpen, problemReport: false }));
@@ -229,31 +237,21 @@ export function MainWindow({ universe, initialState, views = shellViews, service
 
   const jumpTo = useCallback(
     (target: IndexJumpTarget) => {
-      if (target.universeId !== universe.id) {
-        const pending = {
-          globeId: target.globeId ?? null,
-          cubeId: target.cubeId ?? null,
-          cardId: target.cardId ?? null,
-          mindMapKey: target.mindMapKey ?? null,
-        };
-        try {
-          sessionSet(SESSION_INDEX_JUMP, JSON.stringify(pending));
-        } catch {
-          /* the switch still happens; the jump is just lost */
-        }
-        switchToUniverse(target.universeId).catch((err: unknown) => console.error('[universes] switch failed:', err));
+      if (target.universeId === universe.id) {
+        const out = jumpHere(store.getState(), latest.current.ui, target);
+        store.replace(out.state);
+        setUi(out.ui);
+        if (out.mindMapKey) openMap(out.mindMapKey);
         return;
       }
-      let s = store.getState();
-      let selection = latest.current.ui.selection;
-      if (target.globeId) ({ state: s, selection } = onFocus(s, selection, target.globeId));
-      else if (target.cubeId) ({ state: s, selection } = onCubeFocus(s, selection, target.cubeId));
-      if (target.cardId) s = onCardClick(s, target.cardId);
-      store.replace(s);
-      patchUi((u) => ({ ...u, mainView: 'canvas', selection, indexOpen: u.indexPinned ? u.indexOpen : false }));
-      if (target.mindMapKey) openMap(target.mindMapKey);
+      try {
+        sessionSet(SESSION_INDEX_JUMP, JSON.stringify(pendingJump(target)));
+      } catch {
+        /* the switch still happens; only the jump is lost */
+      }
+      switchToUniverse(target.universeId).catch((err: unknown) => console.error('[universes] switch failed:', err));
     },
-    [universe.id, store, patchUi, openMap],
+    [universe.id, store, openMap],
   );
 
   const setViewMode = useCallback(
@@ -265,10 +263,9 @@ export function MainWindow({ universe, initialState, views = shellViews, service
   );
 
   const toggleStill = useCallback(() => {
-    patchUi((u) => {
-      writeStillMode(!u.still);
-      return { ...u, still: !u.still };
-    });
+    const still = !latest.current.ui.still;
+    writeStillMode(still);
+    patchUi((u) => ({ ...u, still }));
   }, [patchUi]);
 
   const toggleSearch = useCallback(() => {
@@ -360,7 +357,8 @@ export function MainWindow({ universe, initialState, views = shellViews, service
   // ---- global keys ----
   const runKey = useCallback(
     (action: KeyAction): boolean => {
-      const { ui: u, state: s } = latest.current;
+      const u = latest.current.ui;
+      const s = store.getState();
       switch (action) {
         case 'createCard':
         case 'createGlobe':
@@ -439,13 +437,12 @@ export function MainWindow({ universe, initialState, views = shellViews, service
   const live = useMemo(() => ({ getState: store.getState, apply }), [store, apply]);
   const inset = indexInset(ui);
   const canvasElement = useCallback(
-    () => (latest.current.ui.mainView === 'canvas' ? mainRef.current : null),
+    () => (latest.current.ui.mainView === 'canvas' && !latest.current.covered ? mainRef.current : null),
     [],
   );
 
   const onDialogs = useCallback((patch: Partial<ShellDialogs>) => patchUi((u) => withDialogs(u, patch)), [patchUi]);
 
-  const Canvas = views.canvas;
   const canvasProps: SpaceCanvasProps = {
     state,
     selection: ui.selection,
@@ -471,9 +468,6 @@ export function MainWindow({ universe, initialState, views = shellViews, service
   };
 
   const IndexPanel = views.indexPanel;
-  const GlobeGrid = views.globeGrid;
-  const MindMapGrid = views.mindMapGrid;
-  const SearchBar = views.searchBar;
   const AlertTray = views.alertTray;
   const Dock = views.dock;
   const d = ui.dialogs;
@@ -504,53 +498,26 @@ export function MainWindow({ universe, initialState, views = shellViews, service
         onViewModeChange={setViewMode}
       />
       <div className="lum-body">
-        <main ref={mainRef} className="lum-main-view" style={{ left: inset }} data-covered={covered || undefined}>
-          {ui.mainView === 'canvas' &&
-            (Canvas ? <Canvas {...canvasProps} /> : <div className="lum-canvas-empty" data-paused={covered || ui.still || undefined} />)}
-          {ui.mainView !== 'canvas' && (
-            <section className="lum-grid" aria-label={ui.mainView === 'globeGrid' ? 'Globe Grid' : 'Mind Map Grid'}>
-              <div className="lum-grid-bar">
-                <button type="button" onClick={() => showGrid(ui.mainView === 'globeGrid' ? 'globeGrid' : 'mindMapGrid')}>
-                  Gallery
-                </button>
-              </div>
-              {ui.mainView === 'globeGrid' && GlobeGrid && (
-                <GlobeGrid
-                  state={state}
-                  onApply={apply}
-                  onFocusHost={focusHost}
-                  onOpenCard={(cardId) => {
-                    patchUi((u) => ({ ...u, mainView: 'canvas' }));
-                    apply((s) => onCardClick(s, cardId));
-                  }}
-                  onRequestDelete={requestDelete}
-                />
-              )}
-              {ui.mainView === 'mindMapGrid' && MindMapGrid && (
-                <MindMapGrid
-                  state={state}
-                  onOpenMap={openMap}
-                  onNewMap={() => {
-                    const made = createMindMap(store.getState());
-                    store.replace(made.state);
-                    openMap(made.key);
-                  }}
-                  onDeleteMap={(key) => apply((s) => deleteMindMap(s, key, dialogs))}
-                />
-              )}
-            </section>
-          )}
-          {ui.search.open && SearchBar && (
-            <SearchBar
-              state={state}
-              query={ui.search.query}
-              onQueryChange={(query) => patchUi((u) => ({ ...u, search: { open: true, query } }))}
-              onClose={() => patchUi((u) => ({ ...u, search: CLOSED_SEARCH }))}
-              onOpenCard={(cardId) => apply((s) => onCardClick(s, cardId))}
-              onFocusHost={focusHost}
-            />
-          )}
-        </main>
+        <MainView
+          ref={mainRef}
+          views={views}
+          view={ui.mainView}
+          search={ui.search}
+          state={state}
+          canvas={canvasProps}
+          inset={inset}
+          covered={covered}
+          onApply={apply}
+          onLeaveGrid={() => showGrid(ui.mainView === 'globeGrid' ? 'globeGrid' : 'mindMapGrid')}
+          onFocusHost={focusHost}
+          onOpenCard={openCard}
+          onRequestDelete={requestDelete}
+          onOpenMap={openMap}
+          onNewMap={newMap}
+          onDeleteMap={(key) => apply((s) => deleteMindMap(s, key, dialogs))}
+          onSearchChange={(query) => patchUi((u) => ({ ...u, search: { open: true, query } }))}
+          onSearchClose={() => patchUi((u) => ({ ...u, search: CLOSED_SEARCH }))}
+        />
         {ui.indexOpen && (
           <aside className="lum-index-column" aria-label="Index">
             {IndexPanel && (

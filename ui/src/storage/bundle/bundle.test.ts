@@ -140,6 +140,24 @@ describe('packCurrentBundle', () => {
   });
 });
 
+describe('packing when the key-value store is full', () => {
+  it('carries the newest app state that the store refused, not the stale stored one', async () => {
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+    await seedLive();
+    const warn = captureConsole('warn');
+    const setItem = vi.spyOn(Storage.prototype, 'setItem').mockImplementation(() => {
+      throw new DOMException('full', 'QuotaExceededError');
+    });
+    scheduleAppStateWrite(() => appState({ orphanCardIds: ['inTray', 'stray'] }));
+    const bundle = packCurrentBundle(stores);
+    setItem.mockRestore();
+    warn.restore();
+    expect(JSON.parse(localStorage.getItem('lum-app-state') ?? '{}').orphanCardIds).not.toContain('stray');
+    expect(JSON.parse(bundle.localStorage['lum-app-state']).orphanCardIds).toEqual(['inTray', 'stray']);
+    cancelAppStateWrite();
+  });
+});
+
 describe('assertValidBundle', () => {
   const ok = { localStorage: { 'lum-app-state': '{}' }, blobs: {} };
   it.each<[unknown, string]>([

@@ -60,7 +60,9 @@ function pick(all: Record<string, string>, ids: ReadonlySet<string>): Record<str
 
 export function packCurrentBundle(stores: LiveStores = windowStores()): UniverseBundle {
   const packedFor = activeUniverseId();
-  flushAppStateWrite();
+  // When the key-value store refused the newest record (full), the bundle still
+  // carries it, so a full save never stores a stale app state as "saved".
+  const unstoredAppState = flushAppStateWrite();
 
   const kv: Record<string, string> = {};
   try {
@@ -73,6 +75,7 @@ export function packCurrentBundle(stores: LiveStores = windowStores()): Universe
   } catch (err) {
     console.warn('[universes] packCurrentBundle: localStorage scan failed:', err);
   }
+  if (unstoredAppState !== null) kv[KEY_APP_STATE] = unstoredAppState;
 
   const records = stores.cardText.snapshot();
   const blobs = stores.blobs.snapshotAllBlobs();

@@ -24,7 +24,8 @@ function environment(canvasElement: () => Element | null): AnchorEnvironment {
   return {
     viewport: { width: window.innerWidth, height: window.innerHeight },
     canvas: rectOf(canvasElement()),
-    tray: rectOf(document.querySelector('[data-tour-anchor="tray"]')),
+    // The staging tray marks itself with data-tray.
+    tray: rectOf(document.querySelector('[data-tour-anchor="tray"], [data-tray]')),
     element: (anchor: TourAnchor) => rectOf(document.querySelector(`[data-tour-anchor="${anchor}"]`)),
   };
 }

@@ -1,0 +1,161 @@
+// Bench page: a gallery of 40 globes of 28 cards, 10 cubes and moons.
+// `runAnimation` measures frame intervals with everything turning against the
+// same page standing still; `runDrag` measures pointer-to-paint while one
+// globe is dragged across the gallery or across an otherwise empty canvas.
+
+import { useSyncExternalStore } from 'react';
+import { createRoot } from 'react-dom/client';
+import type { CardSummary } from '../../ui/src/cards/meta/types';
+import { SpaceCanvas } from '../../ui/src/space/canvas/SpaceCanvas';
+import { SummaryContext, type SummarySource } from '../../ui/src/space/items/cardSummaries';
+import { createAppStateStore } from '../../ui/src/space/state/store';
+import type { AppState, Cube, Globe } from '../../ui/src/space/state/types';
+
+const COLOURS = ['#FF7A00', '#16C25A', '#1E9BFF', '#7A5CFF', '#FF4FB0', '#09C2B8', '#FFD400', '#9298A3'];
+
+function gallery(): AppState {
+  const globes: Globe[] = [];
+  for (let i = 0; i < 40; i++) {
+    const cardIds = Array.from({ length: 28 }, (_, c) => `c${i}-${c}`);
+    const moonHost = i >= 35 ? `g${(i - 35) * 3}` : null;
+    globes.push({
+      id: `g${i}`,
+      title: `Globe ${i}`,
+      x: 0.07 + (i % 7) * 0.143,
+      y: 0.12 + Math.floor(i / 7) * 0.19,
+      ringColor: COLOURS[i % COLOURS.length],
+      wireframeColor: COLOURS[(i + 3) % COLOURS.length],
+      cardIds,
+      ...(moonHost ? { moonOfGlobeId: moonHost, moonAngle0: i, shrunk: true } : {}),
+    });
+  }
+  const cubes: Cube[] = Array.from({ length: 10 }, (_, i) => ({
+    id: `cube${i}`,
+    title: `Cube ${i}`,
+    x: 0.1 + i * 0.085,
+    y: 0.94,
+    cardIds: Array.from({ length: 6 }, (_, c) => `k${i}-${c}`),
+    moonOfGlobeId: i < 5 ? `g${i * 3 + 1}` : null,
+    moonAngle0: i,
+    orbitPathId: null,
+  }));
+  return { globes, icons: [], signs: [], spacePorts: [], templates: [], cubes, orphanCardIds: [], focusedGlobeId: null, focusedCubeId: null, openedCardId: null };
+}
+
+const DRAWING = '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 60 35"><path d="M5 30 L20 8 L35 24 L55 5" stroke="#1E9BFF" stroke-width="3" fill="none"/></svg>';
+const cached = new Map<string, CardSummary>();
+const summaries: SummarySource = {
+  summary(id) {
+    let s = cached.get(id);
+    if (!s) {
+      const n = Number(id.split('-')[1]);
+      s = { headline: `Card ${id}`, textPlain: '', svg: n % 3 === 0 ? DRAWING : null };
+      cached.set(id, s);
+    }
+    return s;
+  },
+  subscribe: () => () => {},
+};
+
+let setStill: (still: boolean) => void = () => {};
+const stillStore = {
+  still: true,
+  listeners: new Set<() => void>(),
+  subscribe(l: () => void) {
+    stillStore.listeners.add(l);
+    return () => stillStore.listeners.delete(l);
+  },
+};
+setStill = (v) => {
+  stillStore.still = v;
+  for (const l of stillStore.listeners) l();
+};
+
+const store = createAppStateStore(gallery());
+
+function Page() {
+  const state = useSyncExternalStore(store.subscribe, store.getState);
+  const still = useSyncExternalStore(stillStore.subscribe, () => stillStore.still);
+  return (
+    <SummaryContext.Provider value={summaries}>
+      <SpaceCanvas
+        state={state}
+        selection={[]}
+        mode="space"
+        still={still}
+        paused={false}
+        inset={0}
+        snowGlobeShown={false}
+        onApply={store.apply}
+        onSelectionChange={() => {}}
+      />
+    </SummaryContext.Provider>
+  );
+}
+
+createRoot(document.getElementById('main') as HTMLElement).render(<Page />);
+
+function p95(xs: number[]): number {
+  const s = [...xs].sort((a, b) => a - b);
+  return s[Math.min(s.length - 1, Math.floor(s.length * 0.95))];
+}
+
+function frameIntervals(ms: number): Promise<number[]> {
+  return new Promise((done) => {
+    const out: number[] = [];
+    let last = 0;
+    const end = performance.now() + ms;
+    const tick = (t: number) => {
+      if (last) out.push(t - last);
+      last = t;
+      if (t < end) requestAnimationFrame(tick);
+      else done(out);
+    };
+    requestAnimationFrame(tick);
+  });
+}
+
+const settle = () => new Promise((r) => setTimeout(r, 1000));
+
+async function runAnimation(): Promise<{ still: number; animating: number; frames: number }> {
+  setStill(true);
+  await settle();
+  const idle = await frameIntervals(3000);
+  setStill(false);
+  await settle();
+  const busy = await frameIntervals(5000);
+  setStill(true);
+  return { still: p95(idle), animating: p95(busy), frames: busy.length };
+}
+
+// Pointer-to-paint: from a pointermove's time stamp to the end of the frame
+// that shows it (a message posted from the next animation frame runs after
+// that frame's rendering work).
+const paintDelays: number[] = [];
+window.addEventListener(
+  'pointermove',
+  (e) => {
+    const t0 = e.timeStamp;
+    requestAnimationFrame(() => {
+      const ch = new MessageChannel();
+      ch.port1.onmessage = () => paintDelays.push(performance.now() - t0);
+      ch.port2.postMessage(0);
+    });
+  },
+  true,
+);
+
+function prepareDrag(kind: 'gallery' | 'empty'): void {
+  const full = gallery();
+  store.replace(kind === 'gallery' ? full : { ...full, globes: [full.globes[0]], cubes: [] });
+  setStill(false);
+  paintDelays.length = 0;
+}
+
+function dragResult(): number {
+  const r = p95(paintDelays);
+  paintDelays.length = 0;
+  return r;
+}
+
+Object.assign(window, { runAnimation, prepareDrag, dragResult });
