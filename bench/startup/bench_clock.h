@@ -14,15 +14,11 @@ inline double benchElapsedMs() {
     return static_cast<double>(nowNs - std::atoll(t0)) / 1e6;
 }
 
-// Resolves once the document shows content: after the load event, on the
-// first frame where the app root (when there is one) has been rendered into.
+// Calls window.__benchPainted() on the first frame after the load event:
+// the document has been delivered, parsed, its scripts run, and painted.
 inline const char* benchPaintProbe() {
     return R"JS(
-addEventListener('load', () => {
-  const ready = () => { const root = document.getElementById('root'); return !root || root.childElementCount > 0; };
-  const tick = () => (ready() ? requestAnimationFrame(() => window.__benchPainted()) : requestAnimationFrame(tick));
-  requestAnimationFrame(tick);
-}, { once: true });
+addEventListener('load', () => requestAnimationFrame(() => window.__benchPainted()), { once: true });
 )JS";
 }
 

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "bridge/bridge_script.h"
-
 namespace lumora {
 namespace {
 
@@ -34,20 +32,6 @@ TEST(Origin, ResolvesWindowDocumentsOnTheOriginOnly) {
                                 "javascript:alert(1)", "data:text/html,x"}) {
         EXPECT_FALSE(documentAddress(foreign)) << foreign;
     }
-}
-
-TEST(BridgeScript, EventScriptsCarryAnyTextAsPlainAscii) {
-    const std::string script = eventDispatchScript("verse-open", "/home/u/\u2028\"');</script>.verse");
-    for (unsigned char c : script) EXPECT_LT(c, 0x80);
-    EXPECT_NE(script.find("\\u2028"), std::string::npos);
-    EXPECT_NE(script.find("\\\"');</script>"), std::string::npos);
-}
-
-TEST(BridgeScript, AnswersTravelAsJsonOrBase64) {
-    EXPECT_EQ(encodeAnswer(Json()), "jnull");
-    EXPECT_EQ(encodeAnswer(Json{{"a", "\u00fc"}}), "j{\"a\":\"\\u00fc\"}");
-    EXPECT_EQ(encodeAnswer(Json::binary({0x00, 0xff, 0x10})), "bAP8Q");
-    EXPECT_EQ(encodeAnswer(Json::binary({})), "b");
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 #include "bridge/bridge_script.h"
 
 #include <glib.h>
+#include <sys/random.h>
 
 #include "platform/gobject_ptr.h"
 
 namespace lumora {
 
-std::string_view bridgeScript() {
+std::string bridgeScript(std::string_view token) {
     static constexpr std::string_view kScript = R"JS((() => {
   'use strict';
   if (window.__lumoraInternals) return;
@@ -14,6 +15,7 @@ std::string_view bridgeScript() {
   const port = handlers && handlers.lumora;
   if (!port) return;
   const post = port.postMessage.bind(port);
+  const token = '@TOKEN@';
 
   const fromBase64 = (text) => {
     if (typeof Uint8Array.fromBase64 === 'function') return Uint8Array.fromBase64(text);
@@ -31,7 +33,7 @@ std::string_view bridgeScript() {
 
   function invoke(cmd, args) {
     try {
-      return post({ cmd: String(cmd), args: args === undefined ? {} : args })
+      return post({ cmd: String(cmd), args: args === undefined ? {} : args, token })
         .then(decode, (reason) => { throw asError(reason); });
     } catch (error) {
       return Promise.reject(asError(error));
@@ -99,7 +101,25 @@ std::string_view bridgeScript() {
   Object.defineProperty(window, 'lumoraHost', fixed(api));
 })();
 )JS";
-    return kScript;
+    std::string script(kScript);
+    script.replace(script.find("@TOKEN@"), 7, token);
+    return script;
+}
+
+std::string newBridgeToken() {
+    unsigned char bytes[16];
+    std::size_t filled = 0;
+    while (filled < sizeof bytes) {
+        const ssize_t n = getrandom(bytes + filled, sizeof bytes - filled, 0);
+        if (n > 0) filled += static_cast<std::size_t>(n);
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char b : bytes) {
+        out += kHex[b >> 4];
+        out += kHex[b & 15];
+    }
+    return out;
 }
 
 namespace {

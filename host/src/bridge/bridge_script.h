@@ -11,7 +11,13 @@ namespace lumora {
 // Name of the script message handler the bridge posts to.
 inline constexpr std::string_view kMessageHandlerName = "lumora";
 
-std::string_view bridgeScript();
+// `token` is the window's own secret: it stays inside the script's closure,
+// so a message posted to the handler by anything else (a sub-frame, a page
+// script going round the bridge object) is refused.
+std::string bridgeScript(std::string_view token);
+
+// A fresh random token (128 bits, hex).
+std::string newBridgeToken();
 
 // The script that hands one host event to the page's listeners.
 std::string eventDispatchScript(const std::string& event, const Json& payload);

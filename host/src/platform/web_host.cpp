@@ -15,6 +15,7 @@ struct WebHost::Record {
     GtkWindow* window = nullptr;    // owned by GTK as a toplevel
     WebKitWebView* view = nullptr;  // owned by the window
     GObjectPtr<WebKitUserContentManager> content;
+    std::string token;  // known to this window's bridge script only
 };
 
 namespace {
@@ -64,6 +65,12 @@ gboolean onScriptMessage(WebKitUserContentManager*, JSCValue* value, WebKitScrip
         message = Json::parse(text.get(), nullptr, false);
         if (message.is_discarded()) message = Json();
     }
+    // Only the window's own bridge object knows the token.
+    if (!message.is_object() || message.value("token", std::string()) != record->token) {
+        pageReply->answer(fail("refused: the message did not come through Lumora's bridge"));
+        return TRUE;
+    }
+    message.erase("token");
     Reply replyFn = [pageReply](Result<Json> result) { pageReply->answer(std::move(result)); };
     record->host->handleMessage(record->label, message, std::move(replyFn));
     return TRUE;
@@ -146,7 +153,8 @@ Status WebHost::openWindow(const WindowSpec& spec) {
     record->host = this;
     record->label = spec.label;
     record->content = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
-    std::string script(bridgeScript());
+    record->token = newBridgeToken();
+    std::string script = bridgeScript(record->token);
     script += settings_.extraScript;
     WebKitUserScript* userScript =
         webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,

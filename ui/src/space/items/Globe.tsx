@@ -11,6 +11,7 @@ import { createPortal } from 'react-dom';
 import { gapAt, GRID_GAP, gridCell, reorderTarget, sphereTileCount, tilePositions, tileTransform } from './geometry/sphere';
 import { ringArc, wireframePaths } from './geometry/wireframe';
 import { moveGhost, tileSideAt, trackPointer, type TileSide } from './pointer';
+import { SphereCanvas } from './SphereCanvas';
 
 export type GlobeView = 'sphere' | 'grid';
 
@@ -29,6 +30,8 @@ export interface GlobeProps {
   highlightCardIds?: ReadonlySet<Id>;
   alertState?: AlertState;
   selected?: boolean;
+  /** Device pixels per stage unit for tiles drawn on a 2D surface. */
+  resolution?: number;
   titleEditable?: boolean;
   onTitleChange?(title: string): void;
   onCardClick?(cardId: Id): void;
@@ -121,34 +124,50 @@ function Sphere(props: GlobeProps & { ringsShown: boolean }) {
           <path key={`p${p.lat}`} d={p.d} className={p.lat === 0 ? 'is-equator' : undefined} />
         ))}
       </svg>
-      <div className="lum-globe__scene" style={{ left: r, top: r }}>
-        <div className="lum-globe__spin" style={spin}>
-          {positions.map((p, i) => {
-            const cardId = globe.private ? undefined : globe.cardIds[i];
-            return (
-              <div
-                key={cardId ?? `blank-${i}`}
-                className="lum-tile-slot"
-                style={{ transform: tileTransform(p, d.radius), width: d.tileW, height: d.tileH, marginLeft: -d.tileW / 2, marginTop: -d.tileH / 2 }}
-              >
-                {cardId === undefined ? (
-                  <div className="lum-tile lum-tile--blank" />
-                ) : (
-                  <SphereTile
-                    cardId={cardId}
-                    index={i}
-                    size={size}
-                    matched={matched.has(cardId)}
-                    mark={alerts.has(cardId) ? 'alert' : highlights.has(cardId) ? 'highlight' : null}
-                    onClick={size === 'focused' ? props.onCardClick : undefined}
-                  />
-                )}
-                <div className="lum-tile__back" />
-              </div>
-            );
-          })}
+      {size === 'focused' ? (
+        <div className="lum-globe__scene" style={{ left: r, top: r }}>
+          <div className="lum-globe__spin" style={spin}>
+            {positions.map((p, i) => {
+              const cardId = globe.private ? undefined : globe.cardIds[i];
+              return (
+                <div
+                  key={cardId ?? `blank-${i}`}
+                  className="lum-tile-slot"
+                  style={{ transform: tileTransform(p, d.radius), width: d.tileW, height: d.tileH, marginLeft: -d.tileW / 2, marginTop: -d.tileH / 2 }}
+                >
+                  {cardId === undefined ? (
+                    <div className="lum-tile lum-tile--blank" />
+                  ) : (
+                    <SphereTile
+                      cardId={cardId}
+                      index={i}
+                      size={size}
+                      matched={matched.has(cardId)}
+                      mark={alerts.has(cardId) ? 'alert' : highlights.has(cardId) ? 'highlight' : null}
+                      onClick={props.onCardClick}
+                    />
+                  )}
+                  <div className="lum-tile__back" />
+                </div>
+              );
+            })}
+          </div>
         </div>
-      </div>
+      ) : (
+        <SphereCanvas
+          seed={globe.id}
+          cardIds={globe.private ? null : globe.cardIds}
+          count={count}
+          size={size}
+          wire={props.colours.wireframe}
+          reverse={!!props.reverse}
+          moving={!stopped}
+          resolution={props.resolution ?? window.devicePixelRatio ?? 1}
+          matched={matched}
+          alerts={alerts}
+          highlights={highlights}
+        />
+      )}
       {ringsShown && ringSvg('front')}
       {globe.private && <div className="lum-globe__private" aria-hidden />}
     </>
@@ -164,19 +183,10 @@ interface TileProps {
   onClick?(cardId: Id): void;
 }
 
-const SphereTile = memo(function SphereTile({ cardId, index, size, matched, mark, onClick }: TileProps) {
-  const s = useCardSummary(cardId);
-  const url = drawingUrl(s);
+/** A tile of the focused sphere: clicking it opens the card. */
+const SphereTile = memo(function SphereTile({ cardId, index, matched, mark, onClick }: TileProps) {
   const cls = `lum-tile${matched ? ' is-match' : ''}${mark ? ` is-${mark}` : ''}${onClick ? ' is-clickable' : ''}`;
-  const click = onClick ? () => onClick(cardId) : undefined;
-  if (size !== 'focused') {
-    return (
-      <div className={cls} data-card={cardId}>
-        {url ? <img className="lum-tile__img" src={url} alt="" draggable={false} /> : <span className="lum-tile__num">{index + 1}</span>}
-      </div>
-    );
-  }
-  return <CardFace cardId={cardId} index={index} className={cls} onClick={click} />;
+  return <CardFace cardId={cardId} index={index} className={cls} onClick={onClick ? () => onClick(cardId) : undefined} />;
 });
 
 /** A card as the focused views show it: the drawing with a label, or the headline with the start of its text. */

@@ -44,6 +44,9 @@ const scenarios = {
     const port = window.webkit.messageHandlers.lumora;
     await refused(port.postMessage('garbage'), 'malformed message');
     await refused(port.postMessage({ cmd: 7 }), 'command name not text');
+    // Round the bridge object (as a sub-frame would have to): refused.
+    expect((await refused(port.postMessage({ cmd: 'e2e_echo', args: {} }), 'no token')).includes('refused'),
+      'a message without the window token is refused');
     same((await host.invoke('e2e_echo', { ok: 1 })).args, { ok: 1 }, 'host still answers after bad messages');
 
     // Events: delivered while listened to, not after unlisten.

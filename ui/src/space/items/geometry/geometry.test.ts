@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { attachmentAngle, dockOffset, moonStartFraction, orbitPoint, slotPoint } from './anchors';
 import { focusedGlobeScale } from './sizes';
+import { glide, tileQuad } from './projection';
 import { gapAt, gridCell, gridShape, reorderTarget, sphereTileCount, tilePositions } from './sphere';
 
 const close = (a: number, b: number) => expect(a).toBeCloseTo(b, 6);
@@ -133,5 +134,35 @@ describe('attachment, docking, moons and orbits', () => {
     [640, 0.7],
   ])('the focused globe at window height %i is scaled %f', (h, s) => {
     expect(focusedGlobeScale(h)).toBe(s);
+  });
+});
+
+describe('tiles projected for the 2D surface', () => {
+  it.each([
+    // A single tile on the equator facing front, turned by the tilt: centre at (0, 0, R) rotated.
+    [{ lat: 0, lon: 0 }, 0, true],
+    [{ lat: 0, lon: 0 }, 180, false],
+    [{ lat: 0, lon: 90 }, 0, null],
+    [{ lat: 0, lon: -75 }, 0, true],
+  ] as const)('a tile at %o turned %i° faces front: %s', (p, spin, front) => {
+    const q = tileQuad(p, spin, 71);
+    if (front !== null) expect(q.front).toBe(front);
+    // The tile centre always lies on the sphere.
+    const [, , , , e, f] = q.m;
+    expect(Math.hypot(e, f, q.z)).toBeCloseTo(71, 6);
+  });
+
+  it('keeps the tile rectangle undistorted at the front', () => {
+    const q = tileQuad({ lat: 0, lon: 0 }, 0, 71);
+    const [a, b, c, d] = q.m;
+    // Width and height axes stay unit length up to the 8° tilt's foreshortening of the vertical.
+    expect(Math.hypot(a, b)).toBeCloseTo(1, 6);
+    expect(Math.hypot(c, d)).toBeCloseTo(Math.cos((8 * Math.PI) / 180), 6);
+  });
+
+  it('glides along the sphere between positions', () => {
+    const mid = glide({ lat: 0, lon: -30 }, { lat: 0, lon: 30 }, 0.5);
+    expect(mid.lat).toBeCloseTo(0, 6);
+    expect(mid.lon).toBeCloseTo(0, 6);
   });
 });
