@@ -32,7 +32,7 @@ import { GLOBE_DIMS, MOON_RADIUS, MOTION, type GlobeSize } from '../items/geomet
 import { IconBody, PortBody, SignBody, TemplateBody, type Handle } from '../items/Landmarks';
 import { cancelAllGestures } from '../items/pointer';
 import { CanvasController, type CanvasUi, type CardDrag } from './controller';
-import { onFrame } from './frames';
+import { bandOf, isBandFrame, onFrame } from './frames';
 import { computeLayout, type CubePlace, type GlobePlace } from './geometry/layout';
 import type { Rect } from './geometry/rects';
 import { computeStage, type Stage } from './geometry/stage';
@@ -178,6 +178,8 @@ export function SpaceCanvas(props: SpaceCanvasProps) {
   const due = props.dueCards;
   const search = searching ? props.search : undefined;
   const reg = ctl.registry;
+  // 2D surfaces are drawn at the pixels they cover on screen.
+  const resolution = stage.scale * (window.devicePixelRatio || 1);
 
   const onDoubleClickPress = useCallback(
     (kind: HostKind, id: Id) => (e: ReactPointerEvent) => {
@@ -267,11 +269,11 @@ export function SpaceCanvas(props: SpaceCanvasProps) {
         iconFrame: p.binding.kind === 'attached' ? findById(state.icons, p.binding.iconId)?.frameColor : undefined,
         matchedCardIds: search?.matchedCardIds,
         searchMatch: !!search?.matchedGlobeIds.has(g.id),
+        resolution,
         reg,
-        onPress: ctl.pressGlobe,
       };
-      if (p.binding.kind === 'moon') return <MoonSlot key={g.id} kind="globe" id={g.id} hx={p.binding.host.x} hy={p.binding.host.y} angle={p.binding.angle} moving={!searching} reg={reg} body={<GlobeBody {...common} reverse />} onPress={ctl.pressGlobe} />;
-      if (p.binding.kind === 'rider') return <RiderSlot key={g.id} kind="globe" id={g.id} b={p.binding} moving={!still} reg={reg} body={<GlobeBody {...common} />} onPress={ctl.pressGlobe} />;
+      if (p.binding.kind === 'moon') return <MoonSlot key={`${g.id}${searching ? ':still' : ''}`} kind="globe" id={g.id} hx={p.binding.host.x} hy={p.binding.host.y} angle={p.binding.angle} moving={!still} reg={reg} body={<GlobeBody {...common} reverse />} />;
+      if (p.binding.kind === 'rider') return <RiderSlot key={g.id} kind="globe" id={g.id} b={p.binding} moving={!still} reg={reg} body={<GlobeBody {...common} />} />;
       return <GlobeSlot key={g.id} x={p.centre.x} y={p.centre.y} {...common} />;
     };
     const cubeSlot = (p: CubePlace) => {
@@ -286,12 +288,13 @@ export function SpaceCanvas(props: SpaceCanvasProps) {
           alert={hostAlertState(c.cardIds, due)}
           due={due}
           matchedCardIds={search?.matchedCardIds}
+          resolution={resolution}
           onApply={apply}
         />
       );
-      if (p.binding.kind === 'moon') return <MoonSlot key={c.id} kind="cube" id={c.id} hx={p.binding.host.x} hy={p.binding.host.y} angle={p.binding.angle} moving={!searching} reg={reg} body={body} onPress={ctl.pressCube} />;
-      if (p.binding.kind === 'rider') return <RiderSlot key={c.id} kind="cube" id={c.id} b={p.binding} moving={!still} reg={reg} body={body} onPress={ctl.pressCube} />;
-      return <FreeSlot key={c.id} kind="cube" id={c.id} x={p.centre.x} y={p.centre.y} reg={reg} body={body} onPress={ctl.pressCube} />;
+      if (p.binding.kind === 'moon') return <MoonSlot key={`${c.id}${searching ? ':still' : ''}`} kind="cube" id={c.id} hx={p.binding.host.x} hy={p.binding.host.y} angle={p.binding.angle} moving={!still} reg={reg} body={body} />;
+      if (p.binding.kind === 'rider') return <RiderSlot key={c.id} kind="cube" id={c.id} b={p.binding} moving={!still} reg={reg} body={body} />;
+      return <FreeSlot key={c.id} kind="cube" id={c.id} x={p.centre.x} y={p.centre.y} reg={reg} body={body} />;
     };
     const signs = searching ? [] : state.signs;
     const templates = searching ? [] : state.templates;
@@ -421,7 +424,6 @@ function sameRect(a: Rect | null, b: Rect | null): boolean {
 
 // ---- gallery slots ----
 
-type Press = (id: Id, e: ReactPointerEvent) => void;
 type LandmarkPress = (kind: 'icon' | 'sign' | 'template' | 'port', id: Id, handle: Handle, e: ReactPointerEvent) => void;
 
 interface GlobeBodyProps {
@@ -435,35 +437,41 @@ interface GlobeBodyProps {
   matchedCardIds?: ReadonlySet<Id>;
   searchMatch: boolean;
   reverse?: boolean;
+  resolution: number;
 }
 
 /** A gallery globe with its colours cached until the globe or what colours it changes. */
-const GlobeBody = memo(function GlobeBody({ globe, size, mode, still, selected, alert, iconFrame, matchedCardIds, searchMatch, reverse }: GlobeBodyProps) {
+const GlobeBody = memo(function GlobeBody({ globe, size, mode, still, selected, alert, iconFrame, matchedCardIds, searchMatch, reverse, resolution }: GlobeBodyProps) {
   const colours = useMemo(
     () => galleryColours(globe, iconFrame ? ({ frameColor: iconFrame } as Icon) : undefined, alert, mode),
     [globe, iconFrame, alert, mode],
   );
-  const d = GLOBE_DIMS[size];
-  const hit = size === 'gallery' ? d.ringOuter : d.boxW;
   return (
     <>
-      <div className="lum-globe-hit" style={{ width: hit, height: size === 'gallery' ? hit : d.boxH, left: d.boxW / 2 - hit / 2, top: size === 'gallery' ? d.boxW / 2 - hit / 2 : 0 }} />
-      <Globe globe={globe} size={size} colours={colours} paused={still} reverse={reverse} selected={selected} alertState={alert} matchedCardIds={matchedCardIds} searchMatch={searchMatch} />
+      <Globe
+        globe={globe}
+        size={size}
+        colours={colours}
+        paused={still}
+        reverse={reverse}
+        selected={selected}
+        mode={mode}
+        alertState={alert}
+        matchedCardIds={matchedCardIds}
+        searchMatch={searchMatch}
+        resolution={resolution}
+      />
     </>
   );
 });
 
-function bodyOffset(size: GlobeSize): CSSProperties {
-  const d = GLOBE_DIMS[size];
-  return { left: -d.boxW / 2, top: -d.boxW / 2 };
-}
-
-const GlobeSlot = memo(function GlobeSlot(p: GlobeBodyProps & { x: number; y: number; reg: ElementRegistry; onPress: Press }) {
-  const { x, y, reg, onPress, ...body } = p;
+// Globes and cubes in the gallery take no presses themselves (see CanvasController.hostAt).
+const GlobeSlot = memo(function GlobeSlot(p: GlobeBodyProps & { x: number; y: number; reg: ElementRegistry }) {
+  const { x, y, reg, ...body } = p;
   const id = p.globe.id;
   return (
     <div className="lum-slot" ref={reg.ref('globe', id)} style={{ left: x, top: y }}>
-      <div className="lum-slot__body" data-item style={bodyOffset(p.size)} onPointerDown={(e) => onPress(id, e)}>
+      <div className="lum-slot__body">
         <GlobeBody {...body} />
       </div>
     </div>
@@ -479,14 +487,15 @@ interface CubeBodyProps {
   alert: AlertState;
   due?: DueCards;
   matchedCardIds?: ReadonlySet<Id>;
+  resolution: number;
   onApply: SpaceCanvasProps['onApply'];
 }
 
-const CubeBody = memo(function CubeBody({ cube, side, still, selected, shake, alert, due, matchedCardIds, onApply }: CubeBodyProps) {
+const CubeBody = memo(function CubeBody({ cube, side, still, selected, shake, alert, due, matchedCardIds, resolution, onApply }: CubeBodyProps) {
   const id = cube.id;
   const onTitleChange = useCallback((t: string) => onApply((s) => onCubeTitleChange(s, id, t)), [onApply, id]);
   return (
-    <div style={{ marginLeft: -side / 2, marginTop: -side / 2 }}>
+    <div>
       <Cube
         cube={cube}
         side={side}
@@ -497,6 +506,7 @@ const CubeBody = memo(function CubeBody({ cube, side, still, selected, shake, al
         alertCardIds={due?.alertCardIds}
         highlightCardIds={due?.highlightCardIds}
         matchedCardIds={matchedCardIds ?? NO_IDS}
+        resolution={resolution}
         onTitleChange={onTitleChange}
       />
     </div>
@@ -508,32 +518,71 @@ interface SlotProps {
   id: Id;
   reg: ElementRegistry;
   body: ReactNode;
-  onPress: Press;
 }
 
-function FreeSlot({ kind, id, x, y, reg, body, onPress }: SlotProps & { x: number; y: number }) {
+function FreeSlot({ kind, id, x, y, reg, body }: SlotProps & { x: number; y: number }) {
   return (
     <div className="lum-slot" ref={reg.ref(kind, id)} style={{ left: x, top: y }}>
-      <div className="lum-slot__body" data-item onPointerDown={(e) => onPress(id, e)}>
+      <div className="lum-slot__body">
         {body}
       </div>
     </div>
   );
 }
 
+/**
+ * Advances a position (a fraction of a lap) while moving and hands it to
+ * `place` in the item's band frames. Where the item is on screen (`measure`,
+ * a client x) is read only after a twentieth of a lap: reading layout
+ * between other items' writes would force a style pass each time.
+ */
+function useLap(start: number, period: number, moving: boolean, hold: { current: boolean }, place: (fraction: number) => void, measure: () => number): void {
+  const at = useRef(start);
+  const fns = useRef({ place, measure });
+  fns.current = { place, measure };
+  useEffect(() => {
+    at.current = start;
+  }, [start]);
+  useEffect(() => {
+    fns.current.place(at.current);
+    let band = bandOf(fns.current.measure());
+    let measured = at.current;
+    if (!moving) return;
+    return onFrame((dt, frame) => {
+      if (!hold.current) at.current = (at.current + dt / (period * 1000)) % 1;
+      if (!isBandFrame(frame, band)) return;
+      if (Math.abs(at.current - measured) > 0.05) {
+        band = bandOf(fns.current.measure());
+        measured = at.current;
+      }
+      fns.current.place(at.current);
+    });
+  }, [start, period, moving, hold]);
+}
+
 /** A moon circles its host's centre, kept upright by a counter-turn. */
-function MoonSlot({ kind, id, hx, hy, angle, moving, reg, body, onPress }: SlotProps & { hx: number; hy: number; angle: number; moving: boolean }) {
-  const delay = `${-moonStartFraction(angle) * MOTION.moonRevolution}s`;
-  const deg = (angle * 180) / Math.PI;
-  const arm: CSSProperties = moving ? { animationDuration: `${MOTION.moonRevolution}s`, animationDelay: delay } : { animation: 'none', transform: `rotate(${deg}deg)` };
-  const upright: CSSProperties = moving ? { animationDuration: `${MOTION.moonRevolution}s`, animationDelay: delay } : { animation: 'none', transform: `rotate(${-deg}deg)` };
-  const offset = kind === 'globe' ? bodyOffset('attached') : undefined;
+function MoonSlot({ kind, id, hx, hy, angle, moving, reg, body }: SlotProps & { hx: number; hy: number; angle: number; moving: boolean }) {
+  const arm = useRef<HTMLDivElement>(null);
+  const upright = useRef<HTMLDivElement>(null);
+  const hold = useRef(false);
+  useLap(
+    moonStartFraction(angle),
+    MOTION.moonRevolution,
+    moving,
+    hold,
+    (f) => {
+      const deg = f * 360;
+      if (arm.current) arm.current.style.transform = `rotate(${deg}deg)`;
+      if (upright.current) upright.current.style.transform = `rotate(${-deg}deg)`;
+    },
+    () => upright.current?.getBoundingClientRect().left ?? 0,
+  );
   return (
     <div className="lum-slot lum-moon" ref={reg.ref(kind, id)} style={{ left: hx, top: hy }}>
-      <div className="lum-moon__arm" style={arm}>
+      <div ref={arm} className="lum-moon__arm">
         <div className="lum-moon__at" style={{ left: MOON_RADIUS }}>
-          <div className="lum-moon__upright" style={upright}>
-            <div className="lum-slot__body" data-item style={offset} onPointerDown={(e) => onPress(id, e)}>
+          <div ref={upright} className="lum-moon__upright">
+            <div className="lum-slot__body">
               {body}
             </div>
           </div>
@@ -546,31 +595,24 @@ function MoonSlot({ kind, id, hx, hy, angle, moving, reg, body, onPress }: SlotP
 type RiderBinding = Extract<GlobePlace['binding'], { kind: 'rider' }>;
 
 /** An orbit rider runs along its template's ellipse; it stops while hovered. */
-function RiderSlot({ kind, id, b, moving, reg, body, onPress }: SlotProps & { b: RiderBinding; moving: boolean }) {
+function RiderSlot({ kind, id, b, moving, reg, body }: SlotProps & { b: RiderBinding; moving: boolean }) {
   const at = useRef<HTMLDivElement>(null);
-  const phase = useRef(b.phase);
   const hovered = useRef(false);
-  useEffect(() => {
-    phase.current = b.phase;
-  }, [b.phase]);
-  useEffect(() => {
-    const place = () => {
-      const a = 2 * Math.PI * phase.current;
+  useLap(
+    b.phase,
+    MOTION.orbitLap,
+    moving,
+    hovered,
+    (f) => {
+      const a = 2 * Math.PI * f;
       if (at.current) at.current.style.transform = `translate(${Math.cos(a) * b.rx}px, ${Math.sin(a) * b.ry}px)`;
-    };
-    place();
-    if (!moving) return;
-    return onFrame((dt) => {
-      if (hovered.current) return;
-      phase.current = (phase.current + dt / (MOTION.orbitLap * 1000)) % 1;
-      place();
-    });
-  }, [b.rx, b.ry, b.phase, moving]);
-  const offset = kind === 'globe' ? bodyOffset('attached') : undefined;
+    },
+    () => at.current?.getBoundingClientRect().left ?? 0,
+  );
   return (
     <div className="lum-slot lum-rider" ref={reg.ref(kind, id)} style={{ left: b.centre.x, top: b.centre.y }}>
       <div ref={at} className="lum-rider__at" onPointerEnter={() => (hovered.current = true)} onPointerLeave={() => (hovered.current = false)}>
-        <div className="lum-slot__body" data-item style={offset} onPointerDown={(e) => onPress(id, e)}>
+        <div className="lum-slot__body">
           {body}
         </div>
       </div>

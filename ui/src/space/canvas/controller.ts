@@ -46,6 +46,7 @@ import type { AppState, Id, Template } from '../state/types';
 import type { Handle } from '../items/Landmarks';
 import { hostAlertState } from '../items/displayColours';
 import { trackPointer } from '../items/pointer';
+import { GLOBE_DIMS, type GlobeSize } from '../items/geometry/sizes';
 import { iconSizeOf, portSizeOf, type Layout } from './geometry/layout';
 import { bandOutcome, BAND_SHOW_AFTER, contains, globeSelectionHalfSide, intersects, rectAround, rectFromPoints, SELECTION_BOX_GROW, unionRect, type Rect } from './geometry/rects';
 import { armResize, arrowHead, axisResize, iconResize, lineEnd, portResize, signResize, templateResize } from './geometry/resize';
@@ -110,10 +111,14 @@ export class CanvasController {
 
   constructor(private readonly ui: CanvasUi) {}
 
+  /** The stage's top-left corner in client pixels, read once per redraw of the canvas. */
+  private origin: Point | null = null;
+
   update(props: SpaceCanvasProps, stage: Stage, layout: Layout): void {
     this.props = props;
     this.stage = stage;
     this.layout = layout;
+    this.origin = null;
   }
 
   // ---- applying operations ----
@@ -146,10 +151,12 @@ export class CanvasController {
 
   /** A client point in stage units. */
   stagePoint(clientX: number, clientY: number): Point {
-    const el = this.ui.stageEl();
-    const r = el?.getBoundingClientRect();
+    if (!this.origin) {
+      const r = this.ui.stageEl()?.getBoundingClientRect();
+      this.origin = { x: r?.left ?? 0, y: r?.top ?? 0 };
+    }
     const s = this.stage.scale;
-    return { x: (clientX - (r?.left ?? 0)) / s, y: (clientY - (r?.top ?? 0)) / s };
+    return { x: (clientX - this.origin.x) / s, y: (clientY - this.origin.y) / s };
   }
 
   /** A client rectangle in stage units. */
@@ -159,8 +166,14 @@ export class CanvasController {
     return { left: a.x, top: a.y, right: b.x, bottom: b.y };
   }
 
+  /** The centre of an item's body; gallery globes and cubes mark theirs with a zero-size box. */
   private bodyCentre(kind: ItemKind, id: Id): Point | null {
-    const el = kind === 'globe' ? this.globeOrb(id) : this.registry.body(kind, id);
+    const el =
+      kind === 'globe'
+        ? this.globeOrb(id)
+        : kind === 'cube'
+          ? (this.registry.get('cube', id)?.querySelector('[data-drop-cube]') as HTMLElement | null)
+          : this.registry.body(kind, id);
     if (!el) return null;
     const r = el.getBoundingClientRect();
     return this.stagePoint(r.left + r.width / 2, r.top + r.height / 2);
@@ -270,17 +283,14 @@ export class CanvasController {
     return !!this.state.focusedGlobeId || !!this.state.focusedCubeId;
   }
 
-  pressGlobe = (id: Id, re: ReactPointerEvent): void => {
-    const e = re.nativeEvent;
-    if (e.button !== 0 || this.galleryLocked()) return;
-    re.stopPropagation();
+  private pressGlobe(id: Id, e: PointerEvent): void {
     const globe = findById(this.state.globes, id);
     const place = this.layout.globes.get(id);
     if (!globe || !place) return;
-    if (this.pressSelection('globe', id, e) !== 'drag') return;
-
     const pressPoint = this.stagePoint(e.clientX, e.clientY);
     const orbCentre = this.bodyCentre('globe', id) ?? place.centre;
+    if (this.pressSelection('globe', id, e) !== 'drag') return;
+
     const ringPress = isRingPress(pressPoint, orbCentre, place.size === 'gallery' ? 75 : 28);
 
     // A bound globe is set free where it is drawn before anything else happens.
@@ -344,12 +354,9 @@ export class CanvasController {
         this.highlight([]);
       },
     });
-  };
+  }
 
-  pressCube = (id: Id, re: ReactPointerEvent): void => {
-    const e = re.nativeEvent;
-    if (e.button !== 0 || this.galleryLocked()) return;
-    re.stopPropagation();
+  private pressCube(id: Id, e: PointerEvent): void {
     const cube = findById(cubesOf(this.state), id);
     const place = this.layout.cubes.get(id);
     if (!cube || !place) return;
@@ -413,7 +420,7 @@ export class CanvasController {
         this.highlight([]);
       },
     });
-  };
+  }
 
   /** Icons, signs, templates and space ports: their bodies and their resize handles. */
   pressLandmark = (kind: 'icon' | 'sign' | 'template' | 'port', id: Id, handle: Handle, re: ReactPointerEvent): void => {
@@ -606,8 +613,14 @@ export class CanvasController {
         if (c) rects.push(rectAround(c, globeSelectionHalfSide(place.size === 'gallery')));
         continue;
       }
-      for (const kind of ['cube', 'icon', 'sign', 'template'] as const) {
-        const el = kind === 'cube' ? this.registry.get('cube', id)?.querySelector('[data-drop-cube]') : this.registry.body(kind, id);
+      const cube = this.layout.cubes.get(id);
+      if (cube) {
+        const c = this.bodyCentre('cube', id);
+        if (c) rects.push(rectAround(c, cube.side / 2));
+        continue;
+      }
+      for (const kind of ['icon', 'sign', 'template'] as const) {
+        const el = this.registry.body(kind, id);
         if (el) {
           rects.push(this.stageRect(el.getBoundingClientRect()));
           break;
@@ -619,11 +632,48 @@ export class CanvasController {
 
   // ---- rubber band ----
 
+  /**
+   * A press on the gallery that no element took: on a globe or cube (their
+   * drawn surfaces let presses through, see hostAt), else a rubber band.
+   */
   pressBackground = (re: ReactPointerEvent): void => {
     const e = re.nativeEvent;
     if (e.button !== 0 || this.galleryLocked()) return;
     const target = e.target as HTMLElement;
     if (!target.closest('[data-band-surface]') || target.closest('[data-item]')) return;
+    const host = this.hostAt(e.clientX, e.clientY, 'press');
+    if (host?.kind === 'globe') this.pressGlobe(host.id, e);
+    else if (host?.kind === 'cube') this.pressCube(host.id, e);
+    else this.startBand(e);
+  };
+
+  /**
+   * The globe or cube at a client point, topmost first: riders, moons, then
+   * globes and free cubes. A press takes a gallery globe by its 240-unit ring
+   * square and anything else by its body; a drop needs the body (a globe's
+   * orb). Globes come before cubes.
+   */
+  hostAt(clientX: number, clientY: number, mode: 'press' | 'drop'): { kind: 'globe' | 'cube'; id: Id; el: Element } | null {
+    const order = (b: string) => (b === 'rider' ? 0 : b === 'moon' ? 1 : 2);
+    const globes = [...this.layout.globes.values()].reverse().sort((a, b) => order(a.binding.kind) - order(b.binding.kind));
+    const cubes = [...this.layout.cubes.values()].reverse().sort((a, b) => order(a.binding.kind) - order(b.binding.kind));
+    const p = this.stagePoint(clientX, clientY);
+    for (const g of globes) {
+      const orb = this.globeOrb(g.id);
+      const c = this.bodyCentre('globe', g.id);
+      if (!orb || !c) continue;
+      const hit = mode === 'drop' ? Math.hypot(p.x - c.x, p.y - c.y) <= GLOBE_DIMS[g.size].orb / 2 : inGlobeDragArea(p, c, g.size);
+      if (hit) return { kind: 'globe', id: g.id, el: orb };
+    }
+    for (const c of cubes) {
+      const body = this.registry.get('cube', c.id)?.querySelector('[data-drop-cube]');
+      const at = this.bodyCentre('cube', c.id);
+      if (body && at && Math.abs(p.x - at.x) <= c.side / 2 && Math.abs(p.y - at.y) <= c.side / 2) return { kind: 'cube', id: c.id, el: body };
+    }
+    return null;
+  }
+
+  private startBand(e: PointerEvent): void {
     const additive = e.shiftKey;
     const startClient = { x: e.clientX, y: e.clientY };
     const start = this.stagePoint(e.clientX, e.clientY);
@@ -660,7 +710,7 @@ export class CanvasController {
       onClick: () => this.clearSelection(),
       onCancel: hide,
     });
-  };
+  }
 
   private clearSelection(): void {
     if (this.props.selection.length) this.props.onSelectionChange([]);
@@ -674,10 +724,7 @@ export class CanvasController {
       const kind = key.slice(0, sep) as ItemKind;
       const id = key.slice(sep + 1);
       if (kind === 'port') continue;
-      const c =
-        kind === 'cube'
-          ? centreOf(this.registry.get('cube', id)?.querySelector('[data-drop-cube]'), this)
-          : this.bodyCentre(kind, id);
+      const c = this.bodyCentre(kind, id);
       if (c && contains(band, c)) out.push(id);
     }
     return out;
@@ -831,7 +878,7 @@ export class CanvasController {
   private moveCardDrag(ev: PointerEvent): void {
     const g = this.ui.ghostEl();
     if (g) g.style.transform = `translate(${ev.clientX}px, ${ev.clientY}px)`;
-    const t = dropHostAt(ev.clientX, ev.clientY);
+    const t = this.dropHostAt(ev.clientX, ev.clientY);
     this.highlight([t?.el]);
   }
 
@@ -844,7 +891,7 @@ export class CanvasController {
 
   private endCardDrag(ev: PointerEvent, ids: Id[], group: boolean): void {
     this.cancelCardDrag();
-    const target = dropHostAt(ev.clientX, ev.clientY);
+    const target = this.dropHostAt(ev.clientX, ev.clientY);
     if (!target) return;
     const dialogs = this.props.dialogs ?? defaultDialogs;
     if (target.kind === 'globe') {
@@ -884,6 +931,12 @@ export class CanvasController {
     this.afterGroup(leftover, 'cube');
   }
 
+  /** The globe or cube a tray card would be dropped on: the focused one, or any drawn in the gallery. */
+  private dropHostAt(x: number, y: number): { kind: 'globe' | 'cube'; id: Id; el: Element } | null {
+    if (this.galleryLocked()) return focusedHostAt(x, y);
+    return this.hostAt(x, y, 'drop');
+  }
+
   private afterGroup(leftover: Id[], host: 'globe' | 'cube'): void {
     if (leftover.length === 0) {
       this.ui.setTraySelection([]);
@@ -900,24 +953,29 @@ export class CanvasController {
   }
 }
 
-/** The globe (first) or cube under a client point: any drawn one, the focused ones included. */
-export function dropHostAt(x: number, y: number): { kind: 'globe' | 'cube'; id: Id; el: Element } | null {
-  const hits = document.elementsFromPoint(x, y);
-  for (const h of hits) {
+function inside(r: DOMRect, x: number, y: number): boolean {
+  return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+}
+
+/** A gallery globe is dragged by its 240-unit ring square, a small one by its element. */
+function inGlobeDragArea(p: Point, orbCentre: Point, size: GlobeSize): boolean {
+  const d = GLOBE_DIMS[size];
+  const dx = p.x - orbCentre.x;
+  const dy = p.y - orbCentre.y;
+  if (size === 'gallery') return Math.abs(dx) <= d.ringOuter / 2 && Math.abs(dy) <= d.ringOuter / 2;
+  return Math.abs(dx) <= d.boxW / 2 && dy >= -d.boxW / 2 && dy <= d.boxH - d.boxW / 2;
+}
+
+/** The focused globe or cube under a client point (the focused views take presses themselves). */
+function focusedHostAt(x: number, y: number): { kind: 'globe' | 'cube'; id: Id; el: Element } | null {
+  for (const h of document.elementsFromPoint(x, y)) {
+    if (!h.closest('.lum-focused')) continue;
     const g = h.closest('[data-drop-globe]');
     if (g) return { kind: 'globe', id: g.getAttribute('data-drop-globe') as Id, el: g };
-  }
-  for (const h of hits) {
     const c = h.closest('[data-drop-cube]');
     if (c) return { kind: 'cube', id: c.getAttribute('data-drop-cube') as Id, el: c };
   }
   return null;
-}
-
-function centreOf(el: Element | null | undefined, c: CanvasController): Point | null {
-  if (!el) return null;
-  const r = el.getBoundingClientRect();
-  return c.stagePoint(r.left + r.width / 2, r.top + r.height / 2);
 }
 
 /** Remembers a line's drawn geometry so a direct redraw can be put back. */

@@ -39,18 +39,28 @@ export class ElementRegistry {
   }
 }
 
-/** Moves elements by a translation in stage units and puts them back afterwards. */
+/**
+ * Moves elements by a translation in stage units and puts them back
+ * afterwards. Moved elements are lifted onto their own layer for the
+ * gesture, so each move only shifts that layer.
+ */
 export class Nudges {
   private readonly moved = new Set<HTMLElement>();
 
   set(el: HTMLElement | undefined, dx: number, dy: number): void {
     if (!el) return;
+    if (!this.moved.has(el)) {
+      el.classList.add('is-lifted');
+      this.moved.add(el);
+    }
     el.style.translate = `${dx}px ${dy}px`;
-    this.moved.add(el);
   }
 
   clear(): void {
-    for (const el of this.moved) el.style.translate = '';
+    for (const el of this.moved) {
+      el.style.translate = '';
+      el.classList.remove('is-lifted');
+    }
     this.moved.clear();
   }
 }

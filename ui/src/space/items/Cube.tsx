@@ -1,10 +1,12 @@
 // A cube of up to six cards, one per face, tumbling: once about the vertical
 // axis over the first half of its cycle, once about the horizontal one over
-// the second.
+// the second. The focused cube is built from elements; gallery cubes are
+// drawn on a 2D surface (CubeCanvas).
 
 import { memo, type CSSProperties } from 'react';
 import type { Cube as CubeRecord, Id } from '../state/types';
 import { cardLabel, drawingUrl, useCardSummary } from './cardSummaries';
+import { CubeCanvas } from './CubeCanvas';
 import { EditableTitle } from './EditableTitle';
 import { MOTION } from './geometry/sizes';
 
@@ -16,13 +18,15 @@ export interface CubeProps {
   /** A dragged tray card would land on it. */
   highlighted?: boolean;
   shake?: boolean;
-  /** Faces show their cards' drawings and headlines (the focused view); else small marks. */
+  /** The focused view's cube: built from elements with clickable faces. Otherwise drawn on a 2D surface. */
   revealContent?: boolean;
   pauseOnHover?: boolean;
   alertCardIds?: ReadonlySet<Id>;
   highlightCardIds?: ReadonlySet<Id>;
   matchedCardIds?: ReadonlySet<Id>;
   alertState?: 'alert' | 'highlight' | null;
+  /** Device pixels per stage unit for a cube drawn on a 2D surface. */
+  resolution?: number;
   onFaceClick?(cardId: Id): void;
   onTitleChange?(title: string): void;
 }
@@ -47,9 +51,40 @@ function CubeImpl(props: CubeProps) {
   ]
     .filter(Boolean)
     .join(' ');
+  const title = (
+    <EditableTitle
+      className="lum-cube__title"
+      title={cube.title}
+      placeholder="Untitled"
+      editable={!!props.onTitleChange}
+      onCommit={(t) => props.onTitleChange?.(t)}
+    />
+  );
+  if (!props.revealContent) {
+    // Gallery cubes are drawn on one surface around zero-size boxes at their
+    // centre (an element box over a neighbour's surface would cost a layer).
+    return (
+      <div className={`${cls} lum-cube--flat`} style={{ '--side': `${side}px` } as CSSProperties} data-cube={cube.id}>
+        {/* Painted before the surface, which is transparent around the cube, so it needs no layer of its own. */}
+        {title}
+        <div className="lum-cube__body" data-drop-cube={cube.id}>
+          {props.alertState === 'alert' && <div className="lum-cube__glow" />}
+          <CubeCanvas
+            cardIds={cube.cardIds}
+            side={side}
+            moving={!props.paused}
+            selected={!!props.selected}
+            resolution={props.resolution ?? window.devicePixelRatio ?? 1}
+            alerts={alerts}
+            highlights={highlights}
+            matched={matched}
+          />
+        </div>
+      </div>
+    );
+  }
   return (
     <div className={cls} style={{ '--side': `${side}px` } as CSSProperties} data-cube={cube.id}>
-      {props.alertState === 'alert' && <div className="lum-cube__glow" />}
       <div className="lum-cube__body" data-drop-cube={cube.id} style={{ width: side, height: side }}>
         <div className="lum-cube__tilt">
           <div className="lum-cube__tumble" style={{ animationDuration: `${MOTION.cubeTumble}s`, animationPlayState: props.paused ? 'paused' : undefined }}>
@@ -62,22 +97,14 @@ function CubeImpl(props: CubeProps) {
                   className={`lum-cube__face${cardId === undefined ? ' is-empty' : ''}${mark}${cardId !== undefined && matched.has(cardId) ? ' is-match' : ''}`}
                   style={{ transform: `${turn} translateZ(${side / 2}px)` }}
                 >
-                  {cardId !== undefined && (
-                    <CubeFace cardId={cardId} index={i} reveal={!!props.revealContent} onClick={props.onFaceClick} />
-                  )}
+                  {cardId !== undefined && <CubeFace cardId={cardId} index={i} reveal onClick={props.onFaceClick} />}
                 </div>
               );
             })}
           </div>
         </div>
       </div>
-      <EditableTitle
-        className="lum-cube__title"
-        title={cube.title}
-        placeholder="Untitled"
-        editable={!!props.onTitleChange}
-        onCommit={(t) => props.onTitleChange?.(t)}
-      />
+      {title}
     </div>
   );
 }

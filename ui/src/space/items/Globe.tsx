@@ -1,7 +1,10 @@
 // A globe: card tiles on a turning wireframe sphere inside slanted rings, or,
-// in the focused view's "grid", the cards laid out flat for reordering.
+// in the focused view's "grid", the cards laid out flat for reordering. The
+// focused globe is built from elements (its tiles are clickable); gallery and
+// small globes are drawn on one 2D surface (SphereCanvas).
 
 import { memo, useMemo, useRef, useState, type CSSProperties, type PointerEvent as ReactPointerEvent } from 'react';
+import type { ThemeMode } from '../state/colours';
 import type { Globe as GlobeRecord, Id } from '../state/types';
 import { cardLabel, drawingUrl, excerpt, useCardSummary } from './cardSummaries';
 import type { AlertState, GlobeColours } from './displayColours';
@@ -30,7 +33,8 @@ export interface GlobeProps {
   highlightCardIds?: ReadonlySet<Id>;
   alertState?: AlertState;
   selected?: boolean;
-  /** Device pixels per stage unit for tiles drawn on a 2D surface. */
+  mode?: ThemeMode;
+  /** Device pixels per stage unit for globes drawn on a 2D surface. */
   resolution?: number;
   titleEditable?: boolean;
   onTitleChange?(title: string): void;
@@ -53,6 +57,33 @@ function GlobeImpl(props: GlobeProps) {
     width: d.boxW,
     height: d.boxH,
   } as CSSProperties;
+  if (size !== 'focused') {
+    return (
+      // Zero-size boxes at the globe's centre: an element box lying over a
+      // neighbour's surface would cost a compositing layer even unpainted.
+      <div className={`lum-globe lum-globe--${size} lum-globe--flat${alertState ? ` is-${alertState}` : ''}`} data-globe={globe.id}>
+        <div className="lum-globe__orb" data-drop-globe={globe.id}>
+          {alertState === 'alert' && <div className="lum-globe__glow" />}
+          <SphereCanvas
+            cardIds={globe.private ? null : globe.cardIds}
+            count={sphereTileCount(globe.cardIds.length, !!globe.private)}
+            size={size}
+            wire={colours.wireframe}
+            ring={ringsShown ? colours.ring : null}
+            title={globe.title}
+            mode={props.mode ?? 'space'}
+            selected={!!selected}
+            reverse={!!props.reverse}
+            moving={!(props.paused || props.searchMatch)}
+            resolution={props.resolution ?? window.devicePixelRatio ?? 1}
+            matched={props.matchedCardIds ?? NO_IDS}
+            alerts={props.alertCardIds ?? NO_IDS}
+            highlights={props.highlightCardIds ?? NO_IDS}
+          />
+        </div>
+      </div>
+    );
+  }
   return (
     <div
       className={`lum-globe lum-globe--${size}${selected ? ' is-selected' : ''}${props.searchMatch ? ' is-match' : ''}${alertState ? ` is-${alertState}` : ''}`}
@@ -124,50 +155,34 @@ function Sphere(props: GlobeProps & { ringsShown: boolean }) {
           <path key={`p${p.lat}`} d={p.d} className={p.lat === 0 ? 'is-equator' : undefined} />
         ))}
       </svg>
-      {size === 'focused' ? (
-        <div className="lum-globe__scene" style={{ left: r, top: r }}>
-          <div className="lum-globe__spin" style={spin}>
-            {positions.map((p, i) => {
-              const cardId = globe.private ? undefined : globe.cardIds[i];
-              return (
-                <div
-                  key={cardId ?? `blank-${i}`}
-                  className="lum-tile-slot"
-                  style={{ transform: tileTransform(p, d.radius), width: d.tileW, height: d.tileH, marginLeft: -d.tileW / 2, marginTop: -d.tileH / 2 }}
-                >
-                  {cardId === undefined ? (
-                    <div className="lum-tile lum-tile--blank" />
-                  ) : (
-                    <SphereTile
-                      cardId={cardId}
-                      index={i}
-                      size={size}
-                      matched={matched.has(cardId)}
-                      mark={alerts.has(cardId) ? 'alert' : highlights.has(cardId) ? 'highlight' : null}
-                      onClick={props.onCardClick}
-                    />
-                  )}
-                  <div className="lum-tile__back" />
-                </div>
-              );
-            })}
-          </div>
+      <div className="lum-globe__scene" style={{ left: r, top: r }}>
+        <div className="lum-globe__spin" style={spin}>
+          {positions.map((p, i) => {
+            const cardId = globe.private ? undefined : globe.cardIds[i];
+            return (
+              <div
+                key={cardId ?? `blank-${i}`}
+                className="lum-tile-slot"
+                style={{ transform: tileTransform(p, d.radius), width: d.tileW, height: d.tileH, marginLeft: -d.tileW / 2, marginTop: -d.tileH / 2 }}
+              >
+                {cardId === undefined ? (
+                  <div className="lum-tile lum-tile--blank" />
+                ) : (
+                  <SphereTile
+                    cardId={cardId}
+                    index={i}
+                    size={size}
+                    matched={matched.has(cardId)}
+                    mark={alerts.has(cardId) ? 'alert' : highlights.has(cardId) ? 'highlight' : null}
+                    onClick={props.onCardClick}
+                  />
+                )}
+                <div className="lum-tile__back" />
+              </div>
+            );
+          })}
         </div>
-      ) : (
-        <SphereCanvas
-          seed={globe.id}
-          cardIds={globe.private ? null : globe.cardIds}
-          count={count}
-          size={size}
-          wire={props.colours.wireframe}
-          reverse={!!props.reverse}
-          moving={!stopped}
-          resolution={props.resolution ?? window.devicePixelRatio ?? 1}
-          matched={matched}
-          alerts={alerts}
-          highlights={highlights}
-        />
-      )}
+      </div>
       {ringsShown && ringSvg('front')}
       {globe.private && <div className="lum-globe__private" aria-hidden />}
     </>

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { attachmentAngle, dockOffset, moonStartFraction, orbitPoint, slotPoint } from './anchors';
 import { focusedGlobeScale } from './sizes';
-import { glide, tileQuad } from './projection';
+import { cubeFaces, glide, tileQuad, tumbleAngles } from './projection';
 import { gapAt, gridCell, gridShape, reorderTarget, sphereTileCount, tilePositions } from './sphere';
 
 const close = (a: number, b: number) => expect(a).toBeCloseTo(b, 6);
@@ -164,5 +164,26 @@ describe('tiles projected for the 2D surface', () => {
     const mid = glide({ lat: 0, lon: -30 }, { lat: 0, lon: 30 }, 0.5);
     expect(mid.lat).toBeCloseTo(0, 6);
     expect(mid.lon).toBeCloseTo(0, 6);
+  });
+});
+
+describe('the tumbling cube', () => {
+  it.each([
+    [0, { y: 0, x: 0 }],
+    [0.25, { y: 180, x: 0 }],
+    [0.5, { y: 0, x: 0 }],
+    [0.75, { y: 0, x: 180 }],
+  ])('at %f of its cycle it is turned %o', (phase, angles) => {
+    expect(tumbleAngles(phase)).toEqual(angles);
+  });
+
+  it.each([
+    // phase, faces seen
+    [0, [0, 4]],
+    [0.0625, [0, 3, 4]],
+    [0.125, [3, 4]],
+    [0.25, [2, 4]],
+  ])('at %f of its cycle faces %o face the viewer', (phase, seen) => {
+    expect(cubeFaces(76, phase).filter((f) => f.front).map((f) => f.face)).toEqual(seen);
   });
 });

@@ -67,3 +67,41 @@ export function glide(a: SpherePosition, b: SpherePosition, t: number): SpherePo
   const vb = toVector(b);
   return fromVector([va[0] + (vb[0] - va[0]) * t, va[1] + (vb[1] - va[1]) * t, va[2] + (vb[2] - va[2]) * t]);
 }
+
+export interface FaceQuad {
+  face: number;
+  m: [number, number, number, number, number, number];
+  front: boolean;
+}
+
+/** Turns of the six faces: front, right, back, left, top, bottom. */
+const FACE_TURNS: ReadonlyArray<(v: V3) => V3> = [
+  (v) => v,
+  (v) => rotY(v, 90 * RAD),
+  (v) => rotY(v, 180 * RAD),
+  (v) => rotY(v, -90 * RAD),
+  (v) => rotX(v, 90 * RAD),
+  (v) => rotX(v, -90 * RAD),
+];
+
+/**
+ * The tumble at `phase` (0..1 of a cycle): over the first half one turn about
+ * the vertical axis, over the second one turn about the horizontal axis.
+ */
+export function tumbleAngles(phase: number): { y: number; x: number } {
+  const u = ((phase % 1) + 1) % 1;
+  return u < 0.5 ? { y: 720 * u, x: 0 } : { y: 0, x: 720 * (u - 0.5) };
+}
+
+/** The faces of a cube of side `side`, tilted 15° back and tumbled, seen straight on. */
+export function cubeFaces(side: number, phase: number): FaceQuad[] {
+  const { y, x } = tumbleAngles(phase);
+  return FACE_TURNS.map((turn, face) => {
+    const place = (v: V3): V3 => rotX(rotY(rotX(turn(v), x * RAD), y * RAD), -15 * RAD);
+    const o = place([0, 0, side / 2]);
+    const ex = place([1, 0, 0]);
+    const ey = place([0, 1, 0]);
+    const n = place([0, 0, 1]);
+    return { face, m: [ex[0], ex[1], ey[0], ey[1], o[0], o[1]], front: n[2] > 1e-6 };
+  });
+}
