@@ -1,9 +1,8 @@
 // The space canvas: the scaled stage with every item in its layer, the
 // staging tray, the focused views, and the gestures that change the state.
 
-import { memo, useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type CSSProperties, type PointerEvent as ReactPointerEvent, type ReactNode, type RefObject } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type PointerEvent as ReactPointerEvent, type ReactNode } from 'react';
 import { createPortal } from 'react-dom';
-import type { ThemeMode } from '../state/colours';
 import {
   cubesOf,
   findById,
@@ -20,23 +19,18 @@ import {
   onWireframeColorChange,
   SNOW_GLOBE_ID,
 } from '../state/ops';
-import type { Cube as CubeRecord, Globe as GlobeRecord, Icon, Id, Sign, SpacePort, Template } from '../state/types';
-import { Cube } from '../items/Cube';
-import { drawingUrl, useCardSummary } from '../items/cardSummaries';
-import { galleryColours, hostAlertState, type AlertState, type DueCards } from '../items/displayColours';
+import type { Cube as CubeRecord, Globe as GlobeRecord, Id, Sign, Template } from '../state/types';
+import { hostAlertState } from '../items/displayColours';
 import { FocusedCubeView, type CubeView } from '../items/FocusedCubeView';
 import { FocusedGlobeView } from '../items/FocusedGlobeView';
-import { Globe, type GlobeView } from '../items/Globe';
-import { moonStartFraction } from '../items/geometry/anchors';
-import { GLOBE_DIMS, MOON_RADIUS, MOTION, type GlobeSize } from '../items/geometry/sizes';
-import { IconBody, PortBody, SignBody, TemplateBody, type Handle } from '../items/Landmarks';
+import type { GlobeView } from '../items/Globe';
 import { cancelAllGestures } from '../items/pointer';
 import { CanvasController, type CanvasUi, type CardDrag } from './controller';
-import { bandOf, isBandFrame, onFrame } from './frames';
+import { CubeBody, FreeSlot, GlobeSlot, GlobeBody, IconSlot, MoonSlot, PortSlot, RiderSlot, SignSlot, TemplateSlot } from './slots';
+import { CardGhost, StagingTray } from './StagingTray';
 import { computeLayout, type CubePlace, type GlobePlace } from './geometry/layout';
 import type { Rect } from './geometry/rects';
 import { computeStage, type Stage } from './geometry/stage';
-import type { ElementRegistry } from './registry';
 import { SnowGlobe } from './SnowGlobe';
 import type { HostKind, SpaceCanvasProps } from './types';
 import './canvas.css';
@@ -55,8 +49,6 @@ function useStage(inset: number): Stage {
   return useMemo(() => computeStage(size.w, size.h, inset), [size.w, size.h, inset]);
 }
 
-const NO_IDS: ReadonlySet<Id> = new Set();
-
 export function SpaceCanvas(props: SpaceCanvasProps) {
   const { state, selection, mode, inset } = props;
   const stage = useStage(inset);
@@ -67,7 +59,8 @@ export function SpaceCanvas(props: SpaceCanvasProps) {
     [state.globes, state.icons, state.spacePorts, state.templates, cubes, stage],
   );
   const searching = !!props.search && props.search.query.trim() !== '';
-  const still = props.still || searching;
+  // Hidden (paused) counts as still: nothing turns while the canvas is not drawn.
+  const still = props.still || searching || props.paused;
 
   const [snow, setSnow] = useState({ x: 0.5, y: 0.5 });
   const [traySelection, setTraySelection] = useState<readonly Id[]>([]);
@@ -420,298 +413,4 @@ function sameRect(a: Rect | null, b: Rect | null): boolean {
   if (!a || !b) return false;
   const eq = (x: number, y: number) => Math.abs(x - y) < 0.5;
   return eq(a.left, b.left) && eq(a.top, b.top) && eq(a.right, b.right) && eq(a.bottom, b.bottom);
-}
-
-// ---- gallery slots ----
-
-type LandmarkPress = (kind: 'icon' | 'sign' | 'template' | 'port', id: Id, handle: Handle, e: ReactPointerEvent) => void;
-
-interface GlobeBodyProps {
-  globe: GlobeRecord;
-  size: GlobeSize;
-  mode: ThemeMode;
-  still: boolean;
-  selected: boolean;
-  alert: AlertState;
-  iconFrame?: string;
-  matchedCardIds?: ReadonlySet<Id>;
-  searchMatch: boolean;
-  reverse?: boolean;
-  resolution: number;
-}
-
-/** A gallery globe with its colours cached until the globe or what colours it changes. */
-const GlobeBody = memo(function GlobeBody({ globe, size, mode, still, selected, alert, iconFrame, matchedCardIds, searchMatch, reverse, resolution }: GlobeBodyProps) {
-  const colours = useMemo(
-    () => galleryColours(globe, iconFrame ? ({ frameColor: iconFrame } as Icon) : undefined, alert, mode),
-    [globe, iconFrame, alert, mode],
-  );
-  return (
-    <>
-      <Globe
-        globe={globe}
-        size={size}
-        colours={colours}
-        paused={still}
-        reverse={reverse}
-        selected={selected}
-        mode={mode}
-        alertState={alert}
-        matchedCardIds={matchedCardIds}
-        searchMatch={searchMatch}
-        resolution={resolution}
-      />
-    </>
-  );
-});
-
-// Globes and cubes in the gallery take no presses themselves (see CanvasController.hostAt).
-const GlobeSlot = memo(function GlobeSlot(p: GlobeBodyProps & { x: number; y: number; reg: ElementRegistry }) {
-  const { x, y, reg, ...body } = p;
-  const id = p.globe.id;
-  return (
-    <div className="lum-slot" ref={reg.ref('globe', id)} style={{ left: x, top: y }}>
-      <div className="lum-slot__body">
-        <GlobeBody {...body} />
-      </div>
-    </div>
-  );
-});
-
-interface CubeBodyProps {
-  cube: CubeRecord;
-  side: number;
-  still: boolean;
-  selected: boolean;
-  shake: boolean;
-  alert: AlertState;
-  due?: DueCards;
-  matchedCardIds?: ReadonlySet<Id>;
-  resolution: number;
-  onApply: SpaceCanvasProps['onApply'];
-}
-
-const CubeBody = memo(function CubeBody({ cube, side, still, selected, shake, alert, due, matchedCardIds, resolution, onApply }: CubeBodyProps) {
-  const id = cube.id;
-  const onTitleChange = useCallback((t: string) => onApply((s) => onCubeTitleChange(s, id, t)), [onApply, id]);
-  return (
-    <div>
-      <Cube
-        cube={cube}
-        side={side}
-        paused={still}
-        selected={selected}
-        shake={shake}
-        alertState={alert}
-        alertCardIds={due?.alertCardIds}
-        highlightCardIds={due?.highlightCardIds}
-        matchedCardIds={matchedCardIds ?? NO_IDS}
-        resolution={resolution}
-        onTitleChange={onTitleChange}
-      />
-    </div>
-  );
-});
-
-interface SlotProps {
-  kind: 'globe' | 'cube';
-  id: Id;
-  reg: ElementRegistry;
-  body: ReactNode;
-}
-
-function FreeSlot({ kind, id, x, y, reg, body }: SlotProps & { x: number; y: number }) {
-  return (
-    <div className="lum-slot" ref={reg.ref(kind, id)} style={{ left: x, top: y }}>
-      <div className="lum-slot__body">
-        {body}
-      </div>
-    </div>
-  );
-}
-
-/**
- * Advances a position (a fraction of a lap) while moving and hands it to
- * `place` in the item's band frames. Where the item is on screen (`measure`,
- * a client x) is read only after a twentieth of a lap: reading layout
- * between other items' writes would force a style pass each time.
- */
-function useLap(start: number, period: number, moving: boolean, hold: { current: boolean }, place: (fraction: number) => void, measure: () => number): void {
-  const at = useRef(start);
-  const fns = useRef({ place, measure });
-  fns.current = { place, measure };
-  useEffect(() => {
-    at.current = start;
-  }, [start]);
-  useEffect(() => {
-    fns.current.place(at.current);
-    let band = bandOf(fns.current.measure());
-    let measured = at.current;
-    if (!moving) return;
-    return onFrame((dt, frame) => {
-      if (!hold.current) at.current = (at.current + dt / (period * 1000)) % 1;
-      if (!isBandFrame(frame, band)) return;
-      if (Math.abs(at.current - measured) > 0.05) {
-        band = bandOf(fns.current.measure());
-        measured = at.current;
-      }
-      fns.current.place(at.current);
-    });
-  }, [start, period, moving, hold]);
-}
-
-/** A moon circles its host's centre, kept upright by a counter-turn. */
-function MoonSlot({ kind, id, hx, hy, angle, moving, reg, body }: SlotProps & { hx: number; hy: number; angle: number; moving: boolean }) {
-  const arm = useRef<HTMLDivElement>(null);
-  const upright = useRef<HTMLDivElement>(null);
-  const hold = useRef(false);
-  useLap(
-    moonStartFraction(angle),
-    MOTION.moonRevolution,
-    moving,
-    hold,
-    (f) => {
-      const deg = f * 360;
-      if (arm.current) arm.current.style.transform = `rotate(${deg}deg)`;
-      if (upright.current) upright.current.style.transform = `rotate(${-deg}deg)`;
-    },
-    () => upright.current?.getBoundingClientRect().left ?? 0,
-  );
-  return (
-    <div className="lum-slot lum-moon" ref={reg.ref(kind, id)} style={{ left: hx, top: hy }}>
-      <div ref={arm} className="lum-moon__arm">
-        <div className="lum-moon__at" style={{ left: MOON_RADIUS }}>
-          <div ref={upright} className="lum-moon__upright">
-            <div className="lum-slot__body">
-              {body}
-            </div>
-          </div>
-        </div>
-      </div>
-    </div>
-  );
-}
-
-type RiderBinding = Extract<GlobePlace['binding'], { kind: 'rider' }>;
-
-/** An orbit rider runs along its template's ellipse; it stops while hovered. */
-function RiderSlot({ kind, id, b, moving, reg, body }: SlotProps & { b: RiderBinding; moving: boolean }) {
-  const at = useRef<HTMLDivElement>(null);
-  const hovered = useRef(false);
-  useLap(
-    b.phase,
-    MOTION.orbitLap,
-    moving,
-    hovered,
-    (f) => {
-      const a = 2 * Math.PI * f;
-      if (at.current) at.current.style.transform = `translate(${Math.cos(a) * b.rx}px, ${Math.sin(a) * b.ry}px)`;
-    },
-    () => at.current?.getBoundingClientRect().left ?? 0,
-  );
-  return (
-    <div className="lum-slot lum-rider" ref={reg.ref(kind, id)} style={{ left: b.centre.x, top: b.centre.y }}>
-      <div ref={at} className="lum-rider__at" onPointerEnter={() => (hovered.current = true)} onPointerLeave={() => (hovered.current = false)}>
-        <div className="lum-slot__body">
-          {body}
-        </div>
-      </div>
-    </div>
-  );
-}
-
-function useLandmarkPress(kind: 'icon' | 'sign' | 'template' | 'port', id: Id, onPress: LandmarkPress) {
-  return useCallback((handle: Handle, e: ReactPointerEvent) => onPress(kind, id, handle, e), [kind, id, onPress]);
-}
-
-const IconSlot = memo(function IconSlot({ icon, stage, mode, photo, reg, onPress }: { icon: Icon; stage: Stage; mode: ThemeMode; photo?: string; reg: ElementRegistry; onPress: LandmarkPress }) {
-  const press = useLandmarkPress('icon', icon.id, onPress);
-  return (
-    <div className="lum-slot" ref={reg.ref('icon', icon.id)} style={{ left: icon.x * stage.width, top: icon.y * stage.height }} data-item>
-      <IconBody icon={icon} photo={photo} mode={mode} onPress={press} />
-    </div>
-  );
-});
-
-const SignSlot = memo(function SignSlot({ s, stage, mode, reg, onPress }: { s: Sign; stage: Stage; mode: ThemeMode; reg: ElementRegistry; onPress: LandmarkPress }) {
-  const press = useLandmarkPress('sign', s.id, onPress);
-  return (
-    <div className="lum-slot" ref={reg.ref('sign', s.id)} style={{ left: s.x * stage.width, top: s.y * stage.height }} data-item>
-      <SignBody sign={s} mode={mode} onPress={press} />
-    </div>
-  );
-});
-
-const TemplateSlot = memo(function TemplateSlot({ t, stage, selected, occupied, reg, onPress }: { t: Template; stage: Stage; selected: boolean; occupied: boolean; reg: ElementRegistry; onPress: LandmarkPress }) {
-  const press = useLandmarkPress('template', t.id, onPress);
-  return (
-    <div className="lum-slot lum-slot--template" ref={reg.ref('template', t.id)} style={{ left: t.x * stage.width, top: t.y * stage.height }} data-item>
-      <TemplateBody template={t} selected={selected} occupied={occupied} onPress={press} />
-    </div>
-  );
-});
-
-const PortSlot = memo(function PortSlot({ port, stage, held, reg, onPress }: { port: SpacePort; stage: Stage; held: number[]; reg: ElementRegistry; onPress: LandmarkPress }) {
-  const press = useLandmarkPress('port', port.id, onPress);
-  return (
-    <div className="lum-slot" ref={reg.ref('port', port.id)} style={{ left: port.x * stage.width, top: port.y * stage.height }} data-item>
-      <PortBody port={port} heldSlots={held} onPress={press} />
-    </div>
-  );
-});
-
-// ---- staging tray ----
-
-interface TrayProps {
-  trayRef: RefObject<HTMLDivElement | null>;
-  marqueeRef: RefObject<HTMLDivElement | null>;
-  cardIds: readonly Id[];
-  selection: readonly Id[];
-  narrow: boolean;
-  onCardPress(cardId: Id, e: ReactPointerEvent): void;
-  onBackgroundPress(e: ReactPointerEvent): void;
-}
-
-function StagingTray({ trayRef, marqueeRef, cardIds, selection, narrow, onCardPress, onBackgroundPress }: TrayProps) {
-  const style: CSSProperties = narrow ? { left: 200, right: 600 } : { left: '50%', transform: 'translateX(-50%)' };
-  return (
-    <div ref={trayRef} className={`lum-tray${narrow ? ' is-narrow' : ''}`} style={style} onPointerDown={onBackgroundPress} data-tray>
-      <div className="lum-tray__head">
-        <span className="lum-tray__label">Cards to place</span>
-        {selection.length > 0 && <span className="lum-tray__count">{`${selection.length} selected · drag any to move all`}</span>}
-      </div>
-      <div className="lum-tray__cards">
-        {cardIds.map((id) => (
-          <TrayCard key={id} cardId={id} selected={selection.includes(id)} onPress={onCardPress} />
-        ))}
-      </div>
-      <div ref={marqueeRef} className="lum-marquee" />
-    </div>
-  );
-}
-
-const TrayCard = memo(function TrayCard({ cardId, selected, onPress }: { cardId: Id; selected: boolean; onPress(cardId: Id, e: ReactPointerEvent): void }) {
-  const s = useCardSummary(cardId);
-  const url = drawingUrl(s);
-  return (
-    <div className={`lum-tray-card${selected ? ' is-selected' : ''}`} data-tray-card={cardId} title="Click to edit · drag onto a globe to place" onPointerDown={(e) => onPress(cardId, e)}>
-      <div className="lum-tray-card__thumb">{url && <img src={url} alt="" draggable={false} />}</div>
-      <div className="lum-tray-card__headline">{s.headline.trim() || 'Untitled'}</div>
-    </div>
-  );
-});
-
-function CardGhost({ ghostRef, drag }: { ghostRef: RefObject<HTMLDivElement | null>; drag: CardDrag }) {
-  const s = useCardSummary(drag.ids[0]);
-  const url = drawingUrl(s);
-  return (
-    <div ref={ghostRef} className="lum-card-ghost" style={{ transform: `translate(${drag.x}px, ${drag.y}px)` }}>
-      <div className="lum-card-ghost__card">
-        {url && <img src={url} alt="" draggable={false} />}
-        <div className="lum-tray-card__headline">{s.headline.trim() || 'Untitled'}</div>
-        {drag.group && <div className="lum-card-ghost__count">{`${drag.ids.length} cards`}</div>}
-      </div>
-      <div className="lum-card-ghost__caption">Drop on a globe or cube</div>
-    </div>
-  );
 }

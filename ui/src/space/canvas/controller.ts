@@ -953,10 +953,6 @@ export class CanvasController {
   }
 }
 
-function inside(r: DOMRect, x: number, y: number): boolean {
-  return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
-}
-
 /** A gallery globe is dragged by its 240-unit ring square, a small one by its element. */
 function inGlobeDragArea(p: Point, orbCentre: Point, size: GlobeSize): boolean {
   const d = GLOBE_DIMS[size];

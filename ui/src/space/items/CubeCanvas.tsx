@@ -80,6 +80,7 @@ interface FaceBitmap {
 }
 
 const bitmaps = new Map<string, FaceBitmap>();
+const MAX_BITMAPS = 1000;
 
 function faceBitmap(cardId: Id | undefined, s: CardSummary | null, index: number, mark: Mark, side: number, res: number): HTMLCanvasElement {
   const id = `${cardId ?? '-'}|${side}|${res}`;
@@ -96,6 +97,7 @@ function faceBitmap(cardId: Id | undefined, s: CardSummary | null, index: number
       complete = paintFace(ctx, side, s, index, mark);
     }
     f = { key, summary: s, bitmap, complete };
+    if (bitmaps.size >= MAX_BITMAPS && !bitmaps.has(id)) bitmaps.clear();
     bitmaps.set(id, f);
   }
   return f.bitmap;

@@ -82,6 +82,7 @@ interface Face {
 
 /** Tile faces rendered once: copying pixels is far cheaper than drawing vector images or text per redraw. */
 const faces = new Map<string, Face>();
+const MAX_FACES = 4000;
 
 function face(cardId: Id, s: CardSummary, index: number, mark: Mark, w: number, h: number, res: number): HTMLCanvasElement {
   const id = `${cardId}|${w}|${res}`;
@@ -98,6 +99,7 @@ function face(cardId: Id, s: CardSummary, index: number, mark: Mark, w: number, 
       complete = paintTile(ctx, w, h, s, index, mark);
     }
     f = { summary: s, key, bitmap, complete };
+    if (faces.size >= MAX_FACES && !faces.has(id)) faces.clear();
     faces.set(id, f);
   }
   return f.bitmap;

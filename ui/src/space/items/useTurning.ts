@@ -1,6 +1,6 @@
 // A 2D surface that turns: it advances an angle while moving and redraws in
-// its screen band's frames (see canvas/frames), or at once when something it
-// shows changed.
+// its screen band's frames (see canvas/frames), or on the next frame when
+// something it shows changed. A surface that stands still takes no frames.
 
 import { useEffect, useRef, type RefObject } from 'react';
 import { bandOf, isBandFrame, onFrame } from '../canvas/frames';
@@ -13,8 +13,8 @@ export interface Turning {
 
 /**
  * Draws through `draw(ctx, angle, now)`; `draw` returns true while it wants
- * every frame (a transition). Returns a function that asks for a redraw on
- * the next frame.
+ * every frame (a transition). Returns a stable function that asks for a
+ * redraw on the next frame.
  */
 export function useTurning(
   canvas: RefObject<HTMLCanvasElement | null>,
@@ -25,10 +25,9 @@ export function useTurning(
   const live = useRef({ turning, draw });
   live.current = { turning, draw };
   const angle = useRef(0);
-  const state = useRef({ band: 0, dirty: true, busy: false });
-  const invalidate = useRef(() => {
-    state.current.dirty = true;
-  });
+  const band = useRef(0);
+  const wake = useRef<() => void>(() => {});
+  const invalidate = useRef(() => wake.current());
 
   useEffect(() => {
     const el = canvas.current;
@@ -36,24 +35,42 @@ export function useTurning(
     if (!el || !ctx) return;
     // The band is measured when something changed, not on every turn: reading
     // layout between other items' writes would force a style pass each time.
-    const paint = (measure: boolean) => {
-      let band = state.current.band;
+    const paint = (measure: boolean): boolean => {
       if (measure) {
         const r = el.getBoundingClientRect();
-        band = bandOf(r.left + r.width / 2);
+        band.current = bandOf(r.left + r.width / 2);
       }
-      const busy = live.current.draw(ctx, angle.current, performance.now());
-      state.current = { band, dirty: false, busy };
+      return live.current.draw(ctx, angle.current, performance.now());
     };
-    paint(true);
-    return onFrame((dt, frame) => {
-      const { turning: t } = live.current;
-      if (t.moving) angle.current = (angle.current + (dt / 1000) * (360 / t.period)) % 360;
-      const s = state.current;
-      if (s.dirty) paint(true);
-      else if (s.busy || (t.moving && isBandFrame(frame, s.band))) paint(false);
-    });
-  }, [canvas, resetKey]);
+    let dirty = false;
+    let busy = paint(true);
+    let stop: (() => void) | null = null;
+    const loop = () => {
+      stop ??= onFrame((dt, frame) => {
+        const { turning: t } = live.current;
+        if (t.moving) angle.current = (angle.current + (dt / 1000) * (360 / t.period)) % 360;
+        if (dirty) {
+          dirty = false;
+          busy = paint(true);
+        } else if (busy || (t.moving && isBandFrame(frame, band.current))) {
+          busy = paint(false);
+        }
+        if (!t.moving && !busy && !dirty) {
+          stop?.();
+          stop = null;
+        }
+      });
+    };
+    wake.current = () => {
+      dirty = true;
+      loop();
+    };
+    if (live.current.turning.moving || busy) loop();
+    return () => {
+      stop?.();
+      wake.current = () => {};
+    };
+  }, [canvas, resetKey, turning.moving]);
 
   return invalidate.current;
 }
