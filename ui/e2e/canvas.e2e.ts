@@ -1,8 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
-import { createServer } from 'vite';
-import { join } from 'node:path';
-import { launchBrowser, UI_ROOT, type RunningServer } from './harness';
+import { launchBrowser, startDevServer, type RunningServer } from './harness';
 import type { AppState, Globe } from '../src/space/state/types';
 
 // A 1200 × 856 window: the stage is 1600 × 1066.67 units at scale 0.75, 56 px from the top.
@@ -39,27 +37,12 @@ const globe = (id: string, x: number, y: number, extra: Partial<Globe> = {}): Gl
   ...extra,
 });
 
-/** A dev server over ui/ that pre-bundles React, so the test page can mount components from the sources. */
-async function startPageServer(): Promise<RunningServer> {
-  const vite = await createServer({
-    root: UI_ROOT,
-    configFile: join(UI_ROOT, 'vite.config.ts'),
-    logLevel: 'error',
-    server: { host: '127.0.0.1', port: 0, hmr: false, watch: null },
-    optimizeDeps: { noDiscovery: true, include: ['react', 'react/jsx-runtime', 'react/jsx-dev-runtime', 'react-dom', 'react-dom/client'] },
-  });
-  await vite.listen();
-  const address = vite.httpServer?.address();
-  const port = typeof address === 'object' && address ? address.port : 0;
-  return { url: `http://127.0.0.1:${port}`, close: () => vite.close() };
-}
-
 describe('space canvas gestures', () => {
   let browser: Browser;
   let server: RunningServer;
 
   beforeAll(async () => {
-    server = await startPageServer();
+    server = await startDevServer();
     browser = await launchBrowser();
   });
   afterAll(async () => {

@@ -91,7 +91,11 @@ export async function startDevServer(): Promise<RunningServer> {
     configFile: join(UI_ROOT, 'vite.config.ts'),
     logLevel: 'error',
     server: { host: '127.0.0.1', port: 0, strictPort: false, hmr: false, watch: null },
-    optimizeDeps: { noDiscovery: true, include: [] },
+    // React is pre-bundled up front so pages that mount components load without a re-optimise reload.
+    optimizeDeps: {
+      noDiscovery: true,
+      include: ['react', 'react/jsx-runtime', 'react/jsx-dev-runtime', 'react-dom', 'react-dom/client'],
+    },
   });
   await vite.listen();
   const address = vite.httpServer?.address();

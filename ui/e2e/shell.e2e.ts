@@ -1,30 +1,10 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { join } from 'node:path';
-import { createServer } from 'vite';
-import { launchBrowser, UI_ROOT, type RunningServer } from './harness';
+import { launchBrowser, startDevServer, type RunningServer } from './harness';
 
 // The main document's start-up with the shell mounted on it.
 const SHELL_PAGE = '/e2e/pages/shell.html';
 const DEADLINE = { timeout: 20_000 };
-
-/** A dev server over ui/ that pre-bundles React, which the shell page imports. */
-async function startShellServer(): Promise<RunningServer> {
-  const vite = await createServer({
-    root: UI_ROOT,
-    configFile: join(UI_ROOT, 'vite.config.ts'),
-    logLevel: 'error',
-    server: { host: '127.0.0.1', port: 0, strictPort: false, hmr: false, watch: null },
-    optimizeDeps: {
-      noDiscovery: true,
-      include: ['react', 'react/jsx-runtime', 'react/jsx-dev-runtime', 'react-dom', 'react-dom/client'],
-    },
-  });
-  await vite.listen();
-  const address = vite.httpServer?.address();
-  const port = typeof address === 'object' && address ? address.port : 0;
-  return { url: `http://127.0.0.1:${port}`, close: () => vite.close() };
-}
 
 describe('main window shell', () => {
   let browser: Browser;
@@ -32,7 +12,7 @@ describe('main window shell', () => {
   const contexts: BrowserContext[] = [];
 
   beforeAll(async () => {
-    dev = await startShellServer();
+    dev = await startDevServer();
     browser = await launchBrowser();
   });
   afterAll(async () => {
