@@ -197,6 +197,14 @@ export class CanvasController {
     return this.stage.height * this.stage.scale;
   }
 
+  /** Maps a pointer offset in pixels to a normalised position, clamped to the item's range. */
+  private clampedMover(start: Point, range: { x: readonly [number, number]; y: readonly [number, number] }) {
+    return (dx: number, dy: number): Point => ({
+      x: clamp(start.x + dx / this.pxWidth, range.x[0], range.x[1]),
+      y: clamp(start.y + dy / this.pxHeight, range.y[0], range.y[1]),
+    });
+  }
+
   private dragging(on: boolean): void {
     this.ui.root()?.classList.toggle('is-dragging', on);
   }
@@ -308,10 +316,7 @@ export class CanvasController {
     }
 
     const range = MOVE_RANGES.globe;
-    const at = (dx: number, dy: number): Point => ({
-      x: clamp(start.x + dx / this.pxWidth, range.x[0], range.x[1]),
-      y: clamp(start.y + dy / this.pxHeight, range.y[0], range.y[1]),
-    });
+    const at = this.clampedMover(start, range);
     let drop: GlobeDrop = null;
     trackPointer(e, {
       threshold: 5,
@@ -372,10 +377,7 @@ export class CanvasController {
       });
     }
     const range = MOVE_RANGES.cube;
-    const at = (dx: number, dy: number): Point => ({
-      x: clamp(start.x + dx / this.pxWidth, range.x[0], range.x[1]),
-      y: clamp(start.y + dy / this.pxHeight, range.y[0], range.y[1]),
-    });
+    const at = this.clampedMover(start, range);
     let drop: GlobeDrop = null;
     trackPointer(e, {
       threshold: 5,
@@ -436,10 +438,7 @@ export class CanvasController {
     if (this.pressSelection(kind, id, e) !== 'drag') return;
     const range = kind === 'port' ? PORT_RANGE : MOVE_RANGES[kind];
     const start = { x: item.x, y: item.y };
-    const at = (dx: number, dy: number): Point => ({
-      x: clamp(start.x + dx / this.pxWidth, range.x[0], range.x[1]),
-      y: clamp(start.y + dy / this.pxHeight, range.y[0], range.y[1]),
-    });
+    const at = this.clampedMover(start, range);
     trackPointer(e, {
       threshold: kind === 'sign' ? 4 : 5,
       onDragStart: () => this.dragging(true),
@@ -738,10 +737,7 @@ export class CanvasController {
     re.stopPropagation();
     const start = this.ui.snowPosition();
     const el = this.registry.get('snow', SNOW_GLOBE_ID);
-    const at = (dx: number, dy: number) => ({
-      x: clamp(start.x + dx / this.pxWidth, SNOW_RANGE.x[0], SNOW_RANGE.x[1]),
-      y: clamp(start.y + dy / this.pxHeight, SNOW_RANGE.y[0], SNOW_RANGE.y[1]),
-    });
+    const at = this.clampedMover(start, SNOW_RANGE);
     trackPointer(e, {
       threshold: 0,
       onDragMove: (_ev, dx, dy) => {
