@@ -1,6 +1,7 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
 import { launchBrowser, startDevServer, type RunningServer } from './harness';
+import { emptyAppState } from '../src/space/state/appState';
 import type { AppState, Globe } from '../src/space/state/types';
 
 // A 1200 × 856 window: the stage is 1600 × 1066.67 units at scale 0.75, 56 px from the top.
@@ -12,19 +13,7 @@ const screen = (ux: number, uy: number) => ({ x: ux * S, y: TOP + uy * S });
 const norm = (x: number, y: number) => screen(x * 1600, y * STAGE_H);
 
 function appState(partial: Partial<AppState>): AppState {
-  return {
-    globes: [],
-    icons: [],
-    signs: [],
-    spacePorts: [],
-    templates: [],
-    cubes: [],
-    orphanCardIds: [],
-    focusedGlobeId: null,
-    focusedCubeId: null,
-    openedCardId: null,
-    ...partial,
-  };
+  return emptyAppState({ cubes: [], focusedCubeId: null, ...partial });
 }
 
 const globe = (id: string, x: number, y: number, extra: Partial<Globe> = {}): Globe => ({

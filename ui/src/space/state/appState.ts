@@ -120,20 +120,23 @@ function newGlobe(cardIds: string[]): Globe {
   return { id: makeId('g'), title: 'Untitled', x: 0.5, y: 0.5, ringColor: DEFAULT_RING_COLOR, cardIds };
 }
 
-function oneGlobeState(cardIds: string[]): AppState {
+/** A record with every required collection empty and nothing focused, plus the parts given. */
+export function emptyAppState(parts: Partial<AppState> = {}): AppState {
   return {
-    globes: [newGlobe(cardIds)],
+    globes: [],
     icons: [],
     signs: [],
     spacePorts: [],
     templates: [],
-    cubes: [],
     orphanCardIds: [],
     focusedGlobeId: null,
-    focusedCubeId: null,
     openedCardId: null,
-    mindMaps: {},
+    ...parts,
   };
+}
+
+function oneGlobeState(cardIds: string[]): AppState {
+  return emptyAppState({ globes: [newGlobe(cardIds)], cubes: [], focusedCubeId: null, mindMaps: {} });
 }
 
 /** The record a window starts from when nothing usable is stored. */

@@ -1,4 +1,5 @@
 import { describe, expect, it } from 'vitest';
+import { emptyAppState } from '../../state/appState';
 import type { AppState, Globe, Template } from '../../state/types';
 import { computeLayout } from './layout';
 import { bandOutcome, unionRect } from './rects';
@@ -6,19 +7,7 @@ import { computeStage } from './stage';
 import { chooseGlobeDrop, globeDropTargets, isRingPress, orbitHit, ringTarget } from './targets';
 
 function state(partial: Partial<AppState>): AppState {
-  return {
-    globes: [],
-    icons: [],
-    signs: [],
-    spacePorts: [],
-    templates: [],
-    cubes: [],
-    orphanCardIds: [],
-    focusedGlobeId: null,
-    focusedCubeId: null,
-    openedCardId: null,
-    ...partial,
-  };
+  return emptyAppState({ cubes: [], focusedCubeId: null, ...partial });
 }
 
 const globe = (id: string, x: number, y: number, extra: Partial<Globe> = {}): Globe => ({ id, title: id, x, y, ringColor: '#9298A3', cardIds: [], ...extra });

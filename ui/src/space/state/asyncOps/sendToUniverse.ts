@@ -10,6 +10,7 @@ import { fullSave } from '../../../storage/universes/fullSave';
 import { getUniverse, saveUniverseBundle } from '../../../storage/universes/registry';
 import type { UniverseBundle } from '../../../storage/universes/types';
 import { getWindowUniverseId, notifyUniverseListChanged } from '../../../storage/universes/windowContext';
+import { emptyAppState } from '../appState';
 import type { Cube, Globe, Id } from '../types';
 import { copyCube, copyGlobe, findHost, hasAnyField, newCardIds, type HostKind, type LiveState } from './galleryCopy';
 import { rescueCopyBeforeEdit } from './rescueCopy';
@@ -20,16 +21,7 @@ const SENT_AT = { x: 0.55, y: 0.55 };
 
 /** A stored app state to edit; missing or unparsable reads as an empty record. */
 export function storedAppState(text: string | undefined): Json {
-  const empty = (): Json => ({
-    globes: [],
-    icons: [],
-    signs: [],
-    spacePorts: [],
-    templates: [],
-    orphanCardIds: [],
-    focusedGlobeId: null,
-    openedCardId: null,
-  });
+  const empty = (): Json => ({ ...emptyAppState() });
   if (typeof text !== 'string') return empty();
   try {
     const v: unknown = JSON.parse(text);

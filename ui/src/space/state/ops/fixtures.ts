@@ -1,21 +1,10 @@
 // Small records for the operation tests.
 
+import { emptyAppState } from '../appState';
 import type { AppState, Cube, Globe, Icon, Sign, SpacePort, Template } from '../types';
 import type { Dialogs, IconPhotos } from './common';
 
-export function appState(parts: Partial<AppState> = {}): AppState {
-  return {
-    globes: [],
-    icons: [],
-    signs: [],
-    spacePorts: [],
-    templates: [],
-    orphanCardIds: [],
-    focusedGlobeId: null,
-    openedCardId: null,
-    ...parts,
-  };
-}
+export const appState = (parts: Partial<AppState> = {}): AppState => emptyAppState(parts);
 
 export function globe(id: string, parts: Partial<Globe> = {}): Globe {
   return { id, title: id, x: 0.5, y: 0.5, ringColor: '#9298A3', cardIds: [], ...parts };
