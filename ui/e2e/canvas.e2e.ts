@@ -104,6 +104,39 @@ describe('space canvas gestures', () => {
     await page.close();
   });
 
+  it('while a globe is dragged the rest of the gallery holds still; its own moon keeps circling', async () => {
+    const page = await open(
+      appState({
+        globes: [
+          globe('a', 0.3, 0.5),
+          globe('am', 0.9, 0.9, { moonOfGlobeId: 'a', moonAngle0: 0, shrunk: true }),
+          globe('b', 0.7, 0.5),
+          globe('bm', 0.9, 0.9, { moonOfGlobeId: 'b', moonAngle0: 0, shrunk: true }),
+        ],
+      }),
+    );
+    const arms = () =>
+      page.evaluate(() =>
+        Object.fromEntries(
+          ['am', 'bm'].map((id) => [id, document.querySelector(`[data-drop-globe="${id}"]`)!.closest('.lum-moon')!.querySelector<HTMLElement>('.lum-moon__arm')!.style.transform]),
+        ),
+      );
+    const from = norm(0.7, 0.5);
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    await page.mouse.move(from.x + 40, from.y + 10, { steps: 4 });
+    const held = await arms();
+    await page.waitForTimeout(600);
+    const later = await arms();
+    expect(later.am).toBe(held.am);
+    expect(later.bm).not.toBe(held.bm);
+
+    await page.mouse.up();
+    await page.waitForTimeout(600);
+    expect((await arms()).am).not.toBe(held.am);
+    await page.close();
+  });
+
   it('a thin rubber band clears the selection; Shift adds and a plain band replaces', async () => {
     const page = await open(appState({ globes: [globe('a', 0.2, 0.3), globe('b', 0.5, 0.3), globe('c', 0.8, 0.3)] }));
     const around = (x: number, y: number) => [norm(x - 0.08, y - 0.12), norm(x + 0.08, y + 0.12)] as const;

@@ -4,6 +4,7 @@
 
 import { useEffect, useRef } from 'react';
 import type { ThemeMode } from '../state/colours';
+import { motionHeld } from './frames';
 
 const SIZE = 150;
 const R = 71;
@@ -102,6 +103,8 @@ export function SnowGlobe({ mode, still }: { mode: ThemeMode; still: boolean }) 
     if (stand) return;
     let raf = 0;
     const tick = () => {
+      raf = requestAnimationFrame(tick);
+      if (motionHeld(canvas.current)) return;
       frame.current += 1;
       angle.current += TURN;
       for (const f of flakes.current) {
@@ -112,7 +115,6 @@ export function SnowGlobe({ mode, still }: { mode: ThemeMode; still: boolean }) 
         if (f.x < 0) f.x += SIZE;
       }
       draw(ctx, angle.current, flakes.current, mode, frame.current);
-      raf = requestAnimationFrame(tick);
     };
     raf = requestAnimationFrame(tick);
     return () => cancelAnimationFrame(raf);

@@ -52,6 +52,7 @@ import { bandOutcome, BAND_SHOW_AFTER, contains, globeSelectionHalfSide, interse
 import { armResize, arrowHead, axisResize, iconResize, lineEnd, portResize, signResize, templateResize } from './geometry/resize';
 import type { Stage } from './geometry/stage';
 import { chooseCubeDrop, chooseGlobeDrop, globeDropTargets, isRingPress, orbitTarget, ringTarget, type GlobeDrop } from './geometry/targets';
+import { holdMotion } from './frames';
 import { ElementRegistry, Nudges, type ItemKind } from './registry';
 import type { SpaceCanvasProps } from './types';
 
@@ -207,6 +208,7 @@ export class CanvasController {
 
   private dragging(on: boolean): void {
     this.ui.root()?.classList.toggle('is-dragging', on);
+    holdMotion(on ? this.nudges.elements : null);
   }
 
   // ---- followers ----

@@ -6,6 +6,12 @@
 // compositor redraws the bounding box of everything that changed in a frame,
 // so keeping each frame's changes in one strip keeps every frame cheap.
 
+//
+// While something is dragged, scripted motion holds still except inside the
+// dragged items: the compositor repaints one box around everything changed in
+// a frame, so a turning globe across the stage from the pointer would make
+// every drag frame repaint most of the window.
+
 type FrameListener = (dtMs: number, frame: number) => void;
 
 export const BANDS = 6;
@@ -41,4 +47,18 @@ export function bandOf(clientX: number): number {
 /** Whether an item in `band` may redraw in `frame`. */
 export function isBandFrame(frame: number, band: number): boolean {
   return frame % BANDS === band;
+}
+
+let kept: ReadonlySet<Element> | null = null;
+
+/** Holds scripted motion everywhere but inside `keep` (read live), or ends the hold with null. */
+export function holdMotion(keep: ReadonlySet<Element> | null): void {
+  kept = keep;
+}
+
+/** Whether the motion of something drawn in `el` is held. */
+export function motionHeld(el: Element | null): boolean {
+  if (!kept || !el) return false;
+  for (const k of kept) if (k.contains(el)) return false;
+  return true;
 }

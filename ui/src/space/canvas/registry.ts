@@ -47,6 +47,11 @@ export class ElementRegistry {
 export class Nudges {
   private readonly moved = new Set<HTMLElement>();
 
+  /** The elements moved now (a live set). */
+  get elements(): ReadonlySet<HTMLElement> {
+    return this.moved;
+  }
+
   set(el: HTMLElement | undefined, dx: number, dy: number): void {
     if (!el) return;
     if (!this.moved.has(el)) {

@@ -3,7 +3,7 @@
 // and take no presses themselves (see CanvasController.hostAt); moons and
 // orbit riders are moved by script in their screen band's frames.
 
-import { memo, useCallback, useEffect, useMemo, useRef, type PointerEvent as ReactPointerEvent, type ReactNode } from 'react';
+import { memo, useCallback, useEffect, useMemo, useRef, type PointerEvent as ReactPointerEvent, type ReactNode, type RefObject } from 'react';
 import type { ThemeMode } from '../state/colours';
 import { onCubeTitleChange } from '../state/ops';
 import type { Cube as CubeRecord, Globe as GlobeRecord, Icon, Id, Sign, SpacePort, Template } from '../state/types';
@@ -13,7 +13,7 @@ import { Globe } from '../items/Globe';
 import { moonStartFraction } from '../items/geometry/anchors';
 import { MOON_RADIUS, MOTION, type GlobeSize } from '../items/geometry/sizes';
 import { IconBody, PortBody, SignBody, TemplateBody, type Handle } from '../items/Landmarks';
-import { bandOf, isBandFrame, onFrame } from './frames';
+import { bandOf, isBandFrame, motionHeld, onFrame } from './frames';
 import type { GlobePlace } from './geometry/layout';
 import type { Stage } from './geometry/stage';
 import type { ElementRegistry } from './registry';
@@ -130,9 +130,18 @@ export function FreeSlot({ kind, id, x, y, reg, body }: SlotProps & { x: number;
  * Advances a position (a fraction of a lap) while moving and hands it to
  * `place` in the item's band frames. Where the item is on screen (`measure`,
  * a client x) is read only after a twentieth of a lap: reading layout
- * between other items' writes would force a style pass each time.
+ * between other items' writes would force a style pass each time. It stands
+ * still while `hold` is set or while a drag holds motion outside `own`.
  */
-function useLap(start: number, period: number, moving: boolean, hold: { current: boolean }, place: (fraction: number) => void, measure: () => number): void {
+function useLap(
+  start: number,
+  period: number,
+  moving: boolean,
+  hold: { current: boolean },
+  own: RefObject<HTMLElement | null>,
+  place: (fraction: number) => void,
+  measure: () => number,
+): void {
   const at = useRef(start);
   const fns = useRef({ place, measure });
   fns.current = { place, measure };
@@ -145,7 +154,8 @@ function useLap(start: number, period: number, moving: boolean, hold: { current:
     let measured = at.current;
     if (!moving) return;
     return onFrame((dt, frame) => {
-      if (!hold.current) at.current = (at.current + dt / (period * 1000)) % 1;
+      if (hold.current || motionHeld(own.current)) return;
+      at.current = (at.current + dt / (period * 1000)) % 1;
       if (!isBandFrame(frame, band)) return;
       if (Math.abs(at.current - measured) > 0.05) {
         band = bandOf(fns.current.measure());
@@ -153,7 +163,7 @@ function useLap(start: number, period: number, moving: boolean, hold: { current:
       }
       fns.current.place(at.current);
     });
-  }, [start, period, moving, hold]);
+  }, [start, period, moving, hold, own]);
 }
 
 /** A moon circles its host's centre, kept upright by a counter-turn. */
@@ -166,6 +176,7 @@ export function MoonSlot({ kind, id, hx, hy, angle, moving, reg, body }: SlotPro
     MOTION.moonRevolution,
     moving,
     hold,
+    arm,
     (f) => {
       const deg = f * 360;
       if (arm.current) arm.current.style.transform = `rotate(${deg}deg)`;
@@ -199,6 +210,7 @@ export function RiderSlot({ kind, id, b, moving, reg, body }: SlotProps & { b: R
     MOTION.orbitLap,
     moving,
     hovered,
+    at,
     (f) => {
       const a = 2 * Math.PI * f;
       if (at.current) at.current.style.transform = `translate(${Math.cos(a) * b.rx}px, ${Math.sin(a) * b.ry}px)`;

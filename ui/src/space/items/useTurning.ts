@@ -3,7 +3,7 @@
 // something it shows changed. A surface that stands still takes no frames.
 
 import { useEffect, useRef, type RefObject } from 'react';
-import { bandOf, isBandFrame, onFrame } from '../canvas/frames';
+import { bandOf, isBandFrame, motionHeld, onFrame } from '../canvas/frames';
 
 export interface Turning {
   moving: boolean;
@@ -48,11 +48,12 @@ export function useTurning(
     const loop = () => {
       stop ??= onFrame((dt, frame) => {
         const { turning: t } = live.current;
-        if (t.moving) angle.current = (angle.current + (dt / 1000) * (360 / t.period)) % 360;
+        const turns = t.moving && !motionHeld(el);
+        if (turns) angle.current = (angle.current + (dt / 1000) * (360 / t.period)) % 360;
         if (dirty) {
           dirty = false;
           busy = paint(true);
-        } else if (busy || (t.moving && isBandFrame(frame, band.current))) {
+        } else if (busy || (turns && isBandFrame(frame, band.current))) {
           busy = paint(false);
         }
         if (!t.moving && !busy && !dirty) {
