@@ -742,15 +742,16 @@ export class CanvasController {
     const at = this.clampedMover(start, SNOW_RANGE);
     trackPointer(e, {
       threshold: 0,
+      onDragStart: () => this.dragging(true),
       onDragMove: (_ev, dx, dy) => {
         const p = at(dx, dy);
         this.nudges.set(el, (p.x - start.x) * this.stage.width, (p.y - start.y) * this.stage.height);
       },
       onDragEnd: (_ev, dx, dy) => {
-        this.nudges.clear();
+        this.endNudges();
         this.ui.setSnowPosition(at(dx, dy));
       },
-      onCancel: () => this.nudges.clear(),
+      onCancel: () => this.endNudges(),
     });
   };
 
