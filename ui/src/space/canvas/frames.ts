@@ -4,12 +4,9 @@
 // Scripted motion is phased by screen band: in any frame only items in one
 // vertical strip of the window redraw, each band in turn. Without a GPU the
 // compositor redraws the bounding box of everything that changed in a frame,
-// so keeping each frame's changes in one strip keeps every frame cheap.
-
-//
-// While something is dragged, scripted motion holds still except inside the
-// dragged items: the compositor repaints one box around everything changed in
-// a frame, so a turning globe across the stage from the pointer would make
+// so keeping each frame's changes in one strip keeps every frame cheap. For
+// the same reason, while something is dragged scripted motion holds still
+// outside the dragged items: a globe turning far from the pointer would make
 // every drag frame repaint most of the window.
 
 type FrameListener = (dtMs: number, frame: number) => void;
