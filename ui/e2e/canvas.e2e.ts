@@ -137,6 +137,27 @@ describe('space canvas gestures', () => {
     await page.close();
   });
 
+  it.each([
+    { host: 'globe', focus: { globes: [globe('g', 0.5, 0.5, { cardIds: ['a', 'b', 'c'] })], focusedGlobeId: 'g' }, cards: (s: AppState) => s.globes[0].cardIds },
+    {
+      host: 'cube',
+      focus: { cubes: [{ id: 'k', title: 'k', x: 0.5, y: 0.5, cardIds: ['a', 'b', 'c'] }], focusedCubeId: 'k' },
+      cards: (s: AppState) => s.cubes![0].cardIds,
+    },
+  ])('the unpacked $host reorders its cards by dragging a tile and opens one on a click', async ({ focus, cards }) => {
+    const page = await open(emptyAppState({ cubes: [], ...focus } as Partial<AppState>));
+    await page.locator('button', { hasText: 'UNPACK' }).click();
+    const tile = (id: string) => `.lum-grid-tile:has([data-card="${id}"])`;
+    const first = await centreOf(page, tile('a'));
+    const last = (await page.locator(tile('c')).boundingBox())!;
+    await drag(page, first, { x: last.x + last.width * 0.75, y: last.y + last.height / 2 });
+    expect(cards(await read(page))).toEqual(['b', 'c', 'a']);
+
+    await page.locator(tile('b')).click();
+    expect((await read(page)).openedCardId).toBe('b');
+    await page.close();
+  });
+
   it('a thin rubber band clears the selection; Shift adds and a plain band replaces', async () => {
     const page = await open(appState({ globes: [globe('a', 0.2, 0.3), globe('b', 0.5, 0.3), globe('c', 0.8, 0.3)] }));
     const around = (x: number, y: number) => [norm(x - 0.08, y - 0.12), norm(x + 0.08, y + 0.12)] as const;

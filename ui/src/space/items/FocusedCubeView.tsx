@@ -1,16 +1,15 @@
 // The focused cube: turning large with its cards on the faces, or its cards
 // in a row for reordering.
 
-import { useRef, useState, type PointerEvent as ReactPointerEvent, type ReactNode } from 'react';
+import type { ReactNode } from 'react';
 import { createPortal } from 'react-dom';
 import type { Cube as CubeRecord, Id } from '../state/types';
 import { CardFace } from './Globe';
 import { Cube } from './Cube';
 import { BackButton } from './FocusedGlobeView';
 import { CUBE_SIDE } from './geometry/sizes';
-import { gapAt, reorderTarget } from './geometry/sphere';
-import { moveGhost, tileSideAt, trackPointer, type TileSide } from './pointer';
 import { SendPopover, type UniverseRow } from './SendPopover';
+import { useTileReorder } from './useTileReorder';
 
 export type CubeView = 'cube' | 'grid';
 
@@ -83,9 +82,7 @@ const TILE_H = 96;
 
 function CubeRow(p: FocusedCubeViewProps) {
   const { cube } = p;
-  const [drag, setDrag] = useState<{ from: number; over: TileSide | null } | null>(null);
-  const tiles = useRef<(HTMLDivElement | null)[]>([]);
-  const ghost = useRef<HTMLDivElement>(null);
+  const { drag, ghost, press, tileRef } = useTileReorder(cube.cardIds, p.onReorder, p.onCardClick);
 
   if (cube.cardIds.length === 0) {
     return (
@@ -95,41 +92,12 @@ function CubeRow(p: FocusedCubeViewProps) {
     );
   }
 
-  const press = (i: number, e: ReactPointerEvent) => {
-    if (e.button !== 0) return;
-    e.stopPropagation();
-    const cardId = cube.cardIds[i];
-    let over: TileSide | null = null;
-    trackPointer(e.nativeEvent, {
-      threshold: 5,
-      onDragStart: () => setDrag({ from: i, over: null }),
-      onDragMove: (ev) => {
-        moveGhost(ghost.current, ev);
-        const next = tileSideAt(tiles.current, ev.clientX, ev.clientY);
-        if (next?.index !== over?.index || next?.right !== over?.right) {
-          over = next;
-          setDrag({ from: i, over: next });
-        }
-      },
-      onDragEnd: () => {
-        setDrag(null);
-        if (!over) return;
-        const to = reorderTarget(i, gapAt(over.index, over.right));
-        if (to !== null) p.onReorder(i, to);
-      },
-      onClick: () => p.onCardClick(cardId),
-      onCancel: () => setDrag(null),
-    });
-  };
-
   return (
     <div className="lum-cube-row" data-drop-cube={cube.id}>
       {cube.cardIds.map((cardId, i) => (
         <div
           key={cardId}
-          ref={(el) => {
-            tiles.current[i] = el;
-          }}
+          ref={tileRef(i)}
           className={`lum-grid-tile lum-grid-tile--row${drag?.from === i ? ' is-dragged' : ''}`}
           style={{ width: TILE_W, height: TILE_H }}
           onPointerDown={(e) => press(i, e)}

@@ -3,7 +3,7 @@
 // focused globe is built from elements (its tiles are clickable); gallery and
 // small globes are drawn on one 2D surface (SphereCanvas).
 
-import { memo, useMemo, useRef, useState, type CSSProperties, type PointerEvent as ReactPointerEvent } from 'react';
+import { memo, useMemo, type CSSProperties } from 'react';
 import type { ThemeMode } from '../state/colours';
 import type { Globe as GlobeRecord, Id } from '../state/types';
 import { cardLabel, drawingUrl, excerpt, useCardSummary } from './cardSummaries';
@@ -11,10 +11,10 @@ import type { AlertState, GlobeColours } from './displayColours';
 import { EditableTitle } from './EditableTitle';
 import { GLOBE_DIMS, spinSeconds, type GlobeSize } from './geometry/sizes';
 import { createPortal } from 'react-dom';
-import { gapAt, GRID_GAP, gridCell, reorderTarget, sphereTileCount, tilePositions, tileTransform } from './geometry/sphere';
+import { GRID_GAP, gridCell, sphereTileCount, tilePositions, tileTransform } from './geometry/sphere';
 import { ringArc, wireframePaths } from './geometry/wireframe';
-import { moveGhost, tileSideAt, trackPointer, type TileSide } from './pointer';
 import { SphereCanvas } from './SphereCanvas';
+import { useTileReorder } from './useTileReorder';
 
 export type GlobeView = 'sphere' | 'grid';
 
@@ -232,41 +232,10 @@ function GlobeGrid(props: GlobeProps) {
   const d = GLOBE_DIMS[size];
   const r = d.orb / 2;
   const n = globe.cardIds.length;
-  const [drag, setDrag] = useState<{ from: number; over: TileSide | null } | null>(null);
-  const ghost = useRef<HTMLDivElement>(null);
-  const tiles = useRef<(HTMLDivElement | null)[]>([]);
+  const { drag, ghost, press, tileRef } = useTileReorder(globe.cardIds, props.onReorder, props.onCardClick);
   const matched = props.matchedCardIds ?? NO_IDS;
   const alerts = props.alertCardIds ?? NO_IDS;
   const highlights = props.highlightCardIds ?? NO_IDS;
-
-  const sideFromPoint = (x: number, y: number): TileSide | null => tileSideAt(tiles.current, x, y);
-
-  const onPointerDown = (i: number, e: ReactPointerEvent) => {
-    if (e.button !== 0) return;
-    e.stopPropagation();
-    const cardId = globe.cardIds[i];
-    let over: TileSide | null = null;
-    trackPointer(e.nativeEvent, {
-      threshold: 5,
-      onDragStart: () => setDrag({ from: i, over: null }),
-      onDragMove: (ev) => {
-        moveGhost(ghost.current, ev);
-        const next = sideFromPoint(ev.clientX, ev.clientY);
-        if (next?.index !== over?.index || next?.right !== over?.right) {
-          over = next;
-          setDrag({ from: i, over: next });
-        }
-      },
-      onDragEnd: () => {
-        setDrag(null);
-        if (over === null) return;
-        const to = reorderTarget(i, gapAt(over.index, over.right));
-        if (to !== null) props.onReorder?.(i, to);
-      },
-      onClick: () => props.onCardClick?.(cardId),
-      onCancel: () => setDrag(null),
-    });
-  };
 
   const gapBar = (() => {
     if (!drag?.over) return null;
@@ -283,12 +252,10 @@ function GlobeGrid(props: GlobeProps) {
         return (
           <div
             key={cardId}
-            ref={(el) => {
-              tiles.current[i] = el;
-            }}
+            ref={tileRef(i)}
             className={`lum-grid-tile${drag?.from === i ? ' is-dragged' : ''}`}
             style={{ left: r + cell.x - d.tileW / 2, top: r + cell.y - d.tileH / 2, width: d.tileW, height: d.tileH }}
-            onPointerDown={(e) => onPointerDown(i, e)}
+            onPointerDown={(e) => press(i, e)}
           >
             <CardFace cardId={cardId} index={i} className={`lum-tile is-clickable${matched.has(cardId) ? ' is-match' : ''}${mark}`} />
           </div>
