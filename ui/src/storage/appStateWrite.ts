@@ -34,9 +34,16 @@ export interface AppStateWriter {
    * Answers the serialised text when storing it failed, so a caller can still keep it.
    */
   flush(): string | null;
+  /**
+   * Flushes, then says where the newest record is: in the store, only here
+   * (the store refused it), or nowhere known (it could not even be serialised).
+   */
+  flushForRead(): LiveAppState;
   cancel(): void;
   hasPending(): boolean;
 }
+
+export type LiveAppState = { kind: 'stored' } | { kind: 'unstored'; text: string } | { kind: 'unknown' };
 
 interface Request {
   serialise: Serialise;
@@ -55,6 +62,8 @@ export function createAppStateWriter(deps: AppStateWriterDeps): AppStateWriter {
 
   // The newest record the store refused, until a later write succeeds.
   let unstored: string | null = null;
+  // A request failed before it produced its text: the newest record is unknown.
+  let lost = false;
 
   const flush = (): string | null => {
     clearTimer();
@@ -72,8 +81,15 @@ export function createAppStateWriter(deps: AppStateWriterDeps): AppStateWriter {
       ok = false;
     }
     unstored = ok ? null : text;
+    lost = !ok && text === null;
     req.onResult?.(ok);
     return unstored;
+  };
+
+  const flushForRead = (): LiveAppState => {
+    const text = flush();
+    if (lost) return { kind: 'unknown' };
+    return text === null ? { kind: 'stored' } : { kind: 'unstored', text };
   };
 
   const due = (): void => {
@@ -93,10 +109,12 @@ export function createAppStateWriter(deps: AppStateWriterDeps): AppStateWriter {
       timer = setTimeout(due, delay);
     },
     flush,
+    flushForRead,
     cancel() {
       clearTimer();
       pending = null;
       unstored = null;
+      lost = false;
     },
     hasPending: () => pending !== null,
   };
@@ -115,6 +133,11 @@ export function scheduleAppStateWrite(serialise: Serialise, onResult?: OnWriteRe
 /** Answers the record's text when it could not be stored (see the writer's flush). */
 export function flushAppStateWrite(): string | null {
   return appStateWriter.flush();
+}
+
+/** Flushes and says where the newest app state is (see the writer's flushForRead). */
+export function flushAppStateForRead(): LiveAppState {
+  return appStateWriter.flushForRead();
 }
 
 export function cancelAppStateWrite(): void {

@@ -7,7 +7,7 @@ import { clearLeavingForSwitch, markLeavingForSwitch, releaseSwitchGuard, takeSw
 import { sweepOrphanedContent } from '../sweep/sweep';
 import { KEY_APP_STATE, KEY_VIEW_MODE } from '../keys';
 import { newUniverseAppState, serialiseAppState } from '../../space/state/appState';
-import { fullSave } from './fullSave';
+import { fullSaveFirst } from './fullSave';
 import { untitledName } from './naming';
 import {
   createUniverseFromBundle,
@@ -42,7 +42,10 @@ export async function switchToUniverse(targetId: string): Promise<void> {
   if (targetId === getWindowUniverseId()) return;
   if (!takeSwitchGuard('switch')) return;
   try {
-    await fullSave({ partOfSwitch: true });
+    if (!(await fullSaveFirst('nothing was switched', { partOfSwitch: true }))) {
+      releaseSwitchGuard();
+      return;
+    }
     const target = await getUniverse(targetId);
     if (!target) {
       releaseSwitchGuard();
@@ -72,7 +75,10 @@ export async function createNewUniverse(): Promise<void> {
   if (!takeSwitchGuard('new-universe')) return;
   let record: UniverseRecord;
   try {
-    await fullSave({ partOfSwitch: true });
+    if (!(await fullSaveFirst('no new universe was made', { partOfSwitch: true }))) {
+      releaseSwitchGuard();
+      return;
+    }
     record = await createUniverseFromBundle(untitledName(await listUniverses()), newUniverseBundle());
   } catch (err) {
     releaseSwitchGuard();

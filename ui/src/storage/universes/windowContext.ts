@@ -56,5 +56,8 @@ export function notifyUniverseListChanged(): void {
 
 export function errorText(err: unknown): string {
   if (err instanceof Error) return err.message;
+  // DOMExceptions are not Errors in every engine.
+  const message = (err as { message?: unknown } | null)?.message;
+  if (typeof message === 'string' && message !== '') return message;
   return String(err);
 }
