@@ -53,9 +53,8 @@ function activeUniverseId(): string | null {
 }
 
 function pick(all: Record<string, string>, ids: ReadonlySet<string>): Record<string, string> {
-  const out: Record<string, string> = {};
-  for (const id of ids) if (Object.hasOwn(all, id)) out[id] = all[id];
-  return out;
+  // Defined, not assigned: an id such as `__proto__` stays an ordinary entry.
+  return Object.fromEntries([...ids].filter((id) => Object.hasOwn(all, id)).map((id) => [id, all[id]]));
 }
 
 export function packCurrentBundle(stores: LiveStores = windowStores()): UniverseBundle {

@@ -4,6 +4,7 @@
 import { packCurrentBundle } from '../bundle/pack';
 import { flushAppStateWrite } from '../appStateWrite';
 import { saveStatus } from '../saveStatus';
+import { isLiveStateDamaged } from '../liveDamage';
 import { isLeavingForSwitch, isSwitchGuardHeld } from '../switchGuard';
 import { saveActiveUniverseBundle } from './registry';
 import { errorText, getWindowUniverseId, notifyUniverseListChanged, windowActions } from './windowContext';
@@ -36,6 +37,12 @@ async function runFullSave(options: FullSaveOptions): Promise<FullSaveResult> {
   if (isSwitchGuardHeld() && !options.partOfSwitch) return { outcome: 'skipped' };
   const id = getWindowUniverseId();
   if (id === null) return { outcome: 'skipped' };
+  if (isLiveStateDamaged()) {
+    // The stored record is the only sound copy until the live state is rebuilt from it.
+    const error = new Error('fullSave: refused — a failed switch left the live state damaged; reload to reopen the last save');
+    saveStatus.fullSaveFailed(error);
+    return { outcome: 'failed', error };
+  }
   try {
     beforeFullSave();
   } catch (err) {

@@ -4,7 +4,7 @@
 
 import { releaseSwitchGuard, takeSwitchGuard } from '../switchGuard';
 import { fullSaveFirst } from '../universes/fullSave';
-import { enterUniverse } from '../universes/operations';
+import { enterUniverse, entryFailureText } from '../universes/enter';
 import type { UniverseRecord } from '../universes/types';
 import { errorText, windowActions } from '../universes/windowContext';
 import { verseHost, type VerseHost } from './host';
@@ -54,7 +54,7 @@ export async function handleParseResult(result: ParseResult, host: VerseHost = v
       const target = fork ? await importAsNewCopy(result.suggestedName, result.bundle) : result.existing;
       await enterOr(target, (err) => {
         console.error('[universes] open/fork unpack failed:', err);
-        ui.alert(`Couldn't open that universe.\n\n${errorText(err)}`);
+        ui.alert(entryFailureText(`Couldn't open that universe.`, `Couldn't open that universe.`, err));
       });
       return;
     }
@@ -64,7 +64,11 @@ export async function handleParseResult(result: ParseResult, host: VerseHost = v
     await enterOr(universe, (err) => {
       console.error('[universes] import unpack failed:', err);
       ui.alert(
-        `"${universe.name}" was imported and added to your universe list, but couldn't be opened automatically — staying on the current universe.\n\n${errorText(err)}`,
+        entryFailureText(
+          `"${universe.name}" was imported and added to your universe list, but couldn't be opened automatically — staying on the current universe.`,
+          `"${universe.name}" was imported and added to your universe list, but couldn't be opened.`,
+          err,
+        ),
       );
     });
   } catch (err) {
