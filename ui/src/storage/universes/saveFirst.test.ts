@@ -128,6 +128,16 @@ describe('an operation that saves first, when that save fails', () => {
     expect(universe).toMatchObject({ id: a.id, name: 'A' });
     expect(JSON.parse(universe.bundle.localStorage['lum-card-c1-meta'])).toEqual({ headline: 'edited, not yet saved' });
   });
+
+  it('with a live state a failed switch left damaged, the file takes the stored record instead', async () => {
+    const { a } = await editedWorld();
+    recordConsole('error');
+    (await import('../liveDamage')).markLiveStateDamaged(a.id);
+    const written: string[] = [];
+    await (await import('../verse/saveToFile')).saveUniverseToFile(a.id, fileHost(written));
+    const universe = JSON.parse(written[0]).universe;
+    expect(JSON.parse(universe.bundle.localStorage['lum-card-c1-meta'])).toEqual({ headline: 'card c1' });
+  });
 });
 
 describe('guards', () => {

@@ -6,6 +6,7 @@ import { baseNameOfPath, verseFilenameFor } from '../bundle/fileNames';
 import { kvGet, kvSet } from '../facilities/kv';
 import { KEY_BACKUP_FOLDER } from '../keys';
 import { packCurrentBundle } from '../bundle/pack';
+import { isLiveStateDamaged } from '../liveDamage';
 import { fullSave, NOT_SAVED_REFUSED } from '../universes/fullSave';
 import { getUniverse, readUniverseRegistry } from '../universes/registry';
 import type { UniverseRecord } from '../universes/types';
@@ -66,7 +67,8 @@ async function saveThroughDialog(universe: UniverseRecord, host: VerseHost): Pro
 async function openUniverseForFile(id: string): Promise<UniverseRecord | undefined> {
   const result = await fullSave();
   if (result.outcome === 'refused') throw new Error(NOT_SAVED_REFUSED);
-  if (result.outcome !== 'failed') return getUniverse(id);
+  // A damaged live state is no copy at all: the stored record is then the sound one.
+  if (result.outcome !== 'failed' || isLiveStateDamaged()) return getUniverse(id);
   console.warn('[verse] full save failed; the file is made from the live state:', result.error);
   let stored: UniverseRecord | undefined;
   try {
