@@ -1,7 +1,7 @@
 import { readFile } from 'node:fs/promises';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { launchBrowser, startDevServer, startStaticServer, type RunningServer } from './harness';
+import { checkPageErrorsPerTest, launchBrowser, startDevServer, startStaticServer, watchPageErrors, type RunningServer } from './harness';
 import type { UniversesPage } from './pages/universes';
 
 declare const universesPage: UniversesPage;
@@ -49,6 +49,8 @@ async function readStore(page: Page, db: string, store: string): Promise<Record<
   );
 }
 
+checkPageErrorsPerTest();
+
 describe('universes in the browser', () => {
   let browser: Browser;
   let built: RunningServer;
@@ -56,7 +58,7 @@ describe('universes in the browser', () => {
   const contexts: BrowserContext[] = [];
 
   async function freshPage(): Promise<Page> {
-    const context = await browser.newContext({ acceptDownloads: true });
+    const context = watchPageErrors(await browser.newContext({ acceptDownloads: true }));
     contexts.push(context);
     const page = await context.newPage();
     page.on('dialog', (d) => void d.accept());
