@@ -3,12 +3,15 @@
 // exactly new, the live state is exactly what the user was told, and the
 // next save never writes a half-switched state into the old universe.
 
-import { afterEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { eachFault, seedRandom, type FaultKind } from '../testing/faults';
 import { mixedUniverses, universesOf, type StorageSnapshot } from '../testing/snapshot';
 import { ALPHA, BETA, live, notUniverseKeys, openScene, type Scene } from './openScene';
 import { bundleWithCards } from './testing';
 
+beforeEach(() => {
+  for (const level of ['log', 'info', 'warn', 'error'] as const) vi.spyOn(console, level).mockImplementation(() => {});
+});
 afterEach(() => {
   vi.useRealTimers();
   vi.restoreAllMocks();
