@@ -54,6 +54,11 @@ async function recoverLiveState(err: unknown): Promise<unknown> {
  * error is passed on.
  */
 export async function enterUniverse(record: UniverseRecord): Promise<void> {
+  if (record.id === '') {
+    // The active id would read as none, and every later save would be refused.
+    releaseSwitchGuard();
+    throw new UnpackError('enterUniverse: this universe has an empty id and cannot be opened — nothing was changed', true);
+  }
   markLeavingForSwitch();
   try {
     const receipt = await unpackBundle(record.bundle);

@@ -39,3 +39,21 @@ it('a record that cannot be read is left out of the list instead of breaking it'
   expect((await w.registry.listUniverseMetas()).map((m) => m.name)).toEqual(['Good']);
   expect(warnings.some((l) => l.startsWith('[universes] skipped unreadable universe record bad00000000000000:'))).toBe(true);
 });
+
+it('a stored universe with an empty id is never entered', async () => {
+  const a = await w.registry.createUniverseFromBundle('A', bundleWithCards('a', ['c1']));
+  const { unpackBundle } = await import('../bundle/unpack');
+  await unpackBundle(a.bundle);
+  w.registry.setActiveUniverseId(a.id);
+  w.windowContext.setWindowUniverseId(a.id);
+  await w.registry.createUniverseFromBundle('Blank', bundleWithCards('b', ['c2']), '');
+  recordConsole('error');
+
+  await w.operations.switchToUniverse('');
+
+  expect(w.dialogs.reload).not.toHaveBeenCalled();
+  expect(w.dialogs.alert).toHaveBeenCalledWith(expect.stringMatching(/^Couldn't open "Blank" — your current universe is untouched\./));
+  expect(w.registry.getActiveUniverseId()).toBe(a.id);
+  expect(w.cardMeta.get('c1')).toEqual({ headline: 'card c1' });
+  expect(w.switchGuard.isSwitchGuardHeld()).toBe(false);
+});
