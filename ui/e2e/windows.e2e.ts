@@ -43,9 +43,14 @@ describe('two main windows in one browser', () => {
     await dev?.close();
   });
 
+  const dialogs: string[] = [];
+
   async function open(): Promise<Page> {
     const page = await context.newPage();
-    page.on('dialog', (d) => void d.accept());
+    page.on('dialog', (d) => {
+      dialogs.push(d.message());
+      void d.accept();
+    });
     await page.goto(dev.url + PAGE);
     await page.locator('.lum-header').waitFor(DEADLINE);
     return page;
@@ -98,6 +103,7 @@ describe('two main windows in one browser', () => {
     const first = (await one.evaluate(() => windowsPage.universeId())) as string;
     const second = await one.evaluate(() => windowsPage.makeUniverse('Second'));
 
+    dialogs.length = 0;
     await Promise.all([one.waitForEvent('load'), one.evaluate((id) => windowsPage.switchTo(id), second)]);
     await one.locator('.lum-header').waitFor(DEADLINE);
     expect(await one.locator('.lum-pill-name').textContent()).toBe('Second');
@@ -107,12 +113,24 @@ describe('two main windows in one browser', () => {
     // The other window still shows its universe and sees the new active id.
     expect(await two.locator('.lum-pill-name').textContent()).toBe('First Contact');
     expect(await two.evaluate(() => windowsPage.activeId())).toBe(second);
-    // Its save is refused rather than written into either universe.
+
+    // An edit there is not written over the live state, which is Second's now, and the user is told (once).
+    const liveSecond = await storedAppState(one);
+    await two.keyboard.press('Escape');
+    await two.keyboard.press('Control+k');
+    await two.locator('.lum-tray-card').first().waitFor(DEADLINE);
+    await expect.poll(() => dialogs, DEADLINE).toEqual([expect.stringContaining('no longer the active one')]);
+    expect(await storedAppState(two)).toBe(liveSecond);
+
+    // Its save (which first writes the pending app state) is refused rather than written into either universe.
+    const refused = two.waitForEvent('console', { predicate: (m) => m.text().startsWith('[guard] refused cross-write'), ...DEADLINE });
     await two.keyboard.press('Escape');
     await two.keyboard.press('Control+s');
-    await expect.poll(() => two.locator('.lum-pill-status').count(), DEADLINE).toBe(0);
+    await refused;
+    expect(await two.locator('.lum-pill-status').count()).toBe(0);
     expect(await two.evaluate((id) => windowsPage.stored(id), first)).toEqual(storedFirst);
     expect(await two.evaluate((id) => windowsPage.stored(id), second)).toEqual(storedSecond);
+    expect(await storedAppState(two)).toBe(liveSecond);
     // Reloaded, it opens the active universe, as every window does.
     await two.reload();
     await two.locator('.lum-header').waitFor(DEADLINE);

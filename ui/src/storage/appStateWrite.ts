@@ -2,8 +2,9 @@
 // one write 300 ms after the last; only the newest request is kept, and the
 // serialiser runs at write time so it always sees the latest record.
 
-import { kvSet } from './facilities/kv';
-import { KEY_APP_STATE } from './keys';
+import { kvGet, kvSet } from './facilities/kv';
+import { KEY_ACTIVE_UNIVERSE_ID, KEY_APP_STATE } from './keys';
+import { getWindowUniverseId, LEFT_BEHIND_TEXT, windowActions } from './universes/windowContext';
 import {
   clearLeavingForSwitch,
   isLeavingForSwitch,
@@ -24,6 +25,13 @@ export interface AppStateWriterDeps {
   write(text: string): void;
   /** A universe switch holds the window: due writes are dropped. */
   isSwitchInProgress(): boolean;
+  /**
+   * Another window made another universe active: the stored app state is that
+   * universe's now, so this window's record must not be written over it.
+   */
+  isLeftBehind?(): boolean;
+  /** Told once when a write is dropped for that reason. */
+  onLeftBehind?(): void;
   delayMs?: number;
 }
 
@@ -65,11 +73,22 @@ export function createAppStateWriter(deps: AppStateWriterDeps): AppStateWriter {
   // A request failed before it produced its text: the newest record is unknown.
   let lost = false;
 
+  let toldLeftBehind = false;
+
   const flush = (): string | null => {
     clearTimer();
     const req = pending;
     pending = null;
     if (!req) return unstored;
+    if (deps.isLeftBehind?.()) {
+      unstored = null;
+      lost = false;
+      if (!toldLeftBehind) {
+        toldLeftBehind = true;
+        deps.onLeftBehind?.();
+      }
+      return null;
+    }
     let text: string | null = null;
     let ok: boolean;
     try {
@@ -120,10 +139,21 @@ export function createAppStateWriter(deps: AppStateWriterDeps): AppStateWriter {
   };
 }
 
+/** True when this window's universe is known and another one is active now. */
+export function isWindowLeftBehind(): boolean {
+  const mine = getWindowUniverseId();
+  return mine !== null && !isLeavingForSwitch() && kvGet(KEY_ACTIVE_UNIVERSE_ID) !== mine;
+}
+
 /** The window's one writer of `lum-app-state`. */
 export const appStateWriter: AppStateWriter = createAppStateWriter({
   write: (text) => kvSet(KEY_APP_STATE, text),
   isSwitchInProgress: isSwitchGuardHeld,
+  isLeftBehind: isWindowLeftBehind,
+  onLeftBehind: () => {
+    console.warn('[App] app state not written — another window made another universe active');
+    windowActions().alert(LEFT_BEHIND_TEXT);
+  },
 });
 
 export function scheduleAppStateWrite(serialise: Serialise, onResult?: OnWriteResult): void {

@@ -7,7 +7,7 @@ import { saveStatus } from '../saveStatus';
 import { isLiveStateDamaged } from '../liveDamage';
 import { isLeavingForSwitch, isSwitchGuardHeld } from '../switchGuard';
 import { saveActiveUniverseBundle } from './registry';
-import { errorText, getWindowUniverseId, notifyUniverseListChanged, windowActions } from './windowContext';
+import { errorText, getWindowUniverseId, LEFT_BEHIND_TEXT, notifyUniverseListChanged, windowActions } from './windowContext';
 
 export interface FullSaveOptions {
   /** The save that opens a switch runs while the guard is held. */
@@ -75,8 +75,7 @@ export function fullSave(options: FullSaveOptions = {}): Promise<FullSaveResult>
   return next;
 }
 
-export const NOT_SAVED_REFUSED =
-  'This window’s universe is no longer the active one (another window switched), so its edits could not be saved. Reload this window.';
+export const NOT_SAVED_REFUSED = LEFT_BEHIND_TEXT;
 
 /** The alert of an operation stopped because its save failed: `what` says what did not happen. */
 export function notSavedAlert(what: string, reason: string): string {
