@@ -1,6 +1,7 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { injectFault, type Fault } from '../testing/faults';
 import { captureStorage } from '../testing/snapshot';
+import type { AppState } from '../../space/state/types';
 import type { VerseHost } from '../verse/host';
 import { appStateText, bundleWithCards, freshWorld, recordConsole, type World } from './testing';
 
@@ -64,8 +65,8 @@ const operations: Array<[string, string, Operation]> = [
     'nothing was sent',
     async ({ b }) => {
       const { sendToUniverse } = await import('../../space/state/asyncOps/sendToUniverse');
-      const state = JSON.parse(appStateText('a', ['c1']));
-      return sendToUniverse({ getState: () => state } as never, 'globe', 'g-a', b.id);
+      const state = JSON.parse(appStateText('a', ['c1'])) as AppState;
+      return sendToUniverse({ getState: () => state, apply: () => {} }, 'globe', 'g-a', b.id);
     },
   ],
 ];
