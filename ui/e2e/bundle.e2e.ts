@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
-import { launchBrowser, startDevServer, type RunningServer } from './harness';
+import { checkPageErrorsPerTest, launchBrowser, startDevServer, watchPageErrors, type RunningServer } from './harness';
 import type { BundlePage, Seed } from './pages/bundle';
 
 declare const bundlePage: BundlePage;
@@ -60,7 +60,7 @@ function seed(): Seed {
 }
 
 async function openPage(browser: Browser, url: string): Promise<Page> {
-  const context = await browser.newContext();
+  const context = watchPageErrors(await browser.newContext());
   const page = await context.newPage();
   await page.goto(`${url}/e2e/pages/bundle.html`);
   await page.waitForFunction(() => 'bundlePage' in window);
@@ -73,6 +73,8 @@ async function reload(page: Page): Promise<void> {
   await page.waitForFunction(() => 'bundlePage' in window);
   await page.evaluate(() => bundlePage.ready());
 }
+
+checkPageErrorsPerTest();
 
 describe('universe bundle in the browser', () => {
   let browser: Browser;

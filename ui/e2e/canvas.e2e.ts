@@ -1,6 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
-import { launchBrowser, startDevServer, type RunningServer } from './harness';
+import { checkPageErrorsPerTest, launchBrowser, startDevServer, watchPageErrors, type RunningServer } from './harness';
 import { emptyAppState } from '../src/space/state/appState';
 import type { AppState, Globe } from '../src/space/state/types';
 
@@ -26,6 +26,8 @@ const globe = (id: string, x: number, y: number, extra: Partial<Globe> = {}): Gl
   ...extra,
 });
 
+checkPageErrorsPerTest();
+
 describe('space canvas gestures', () => {
   let browser: Browser;
   let server: RunningServer;
@@ -44,12 +46,9 @@ describe('space canvas gestures', () => {
     await context.addInitScript((f) => {
       (window as unknown as { __canvasFixture: unknown }).__canvasFixture = f;
     }, { state, headlines });
-    const page = await context.newPage();
-    const errors: string[] = [];
-    page.on('pageerror', (e) => errors.push(String(e)));
+    const page = await watchPageErrors(context).newPage();
     await page.goto(`${server.url}/e2e/pages/canvas.html`);
     await page.waitForFunction(() => !!window.__canvas && !!document.querySelector('.lum-canvas'));
-    page.on('close', () => expect(errors).toEqual([]));
     return page;
   }
 

@@ -3,7 +3,8 @@
 import { createServer as createHttpServer, type Server } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
-import { chromium, type Browser } from 'playwright-core';
+import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
+import { afterEach, expect } from 'vitest';
 import { createServer as createViteServer, type ViteDevServer } from 'vite';
 
 export const UI_ROOT = resolve(import.meta.dirname, '..');
@@ -101,4 +102,35 @@ export async function startDevServer(): Promise<RunningServer> {
   const address = vite.httpServer?.address();
   const port = typeof address === 'object' && address ? address.port : 0;
   return { url: `http://127.0.0.1:${port}`, close: () => vite.close() };
+}
+
+// Uncaught errors of watched pages, checked after every test so each one fails
+// the test that caused it rather than the run as a whole.
+const pageErrors: string[] = [];
+
+function watchPage(page: Page): void {
+  page.on('pageerror', (e) => pageErrors.push(`${page.url()}: ${e.stack ?? e.message}`));
+}
+
+/** Records uncaught errors of the page, or of every page the context has or opens. */
+export function watchPageErrors<T extends BrowserContext | Page>(target: T): T {
+  if ('newPage' in target) {
+    for (const page of target.pages()) watchPage(page);
+    target.on('page', watchPage);
+  } else {
+    watchPage(target as Page);
+  }
+  return target;
+}
+
+/** The errors recorded since the last check (a test that expects an error takes it here). */
+export function takePageErrors(): string[] {
+  return pageErrors.splice(0);
+}
+
+/** Call once per file: each test fails when a watched page threw during it. */
+export function checkPageErrorsPerTest(): void {
+  afterEach(() => {
+    expect(takePageErrors(), 'uncaught errors in the page during this test').toEqual([]);
+  });
 }

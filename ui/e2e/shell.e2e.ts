@@ -1,10 +1,12 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { launchBrowser, startDevServer, type RunningServer } from './harness';
+import { checkPageErrorsPerTest, launchBrowser, startDevServer, watchPageErrors, type RunningServer } from './harness';
 
 // The main document's start-up with the shell mounted on it.
 const SHELL_PAGE = '/e2e/pages/shell.html';
 const DEADLINE = { timeout: 20_000 };
+
+checkPageErrorsPerTest();
 
 describe('main window shell', () => {
   let browser: Browser;
@@ -23,9 +25,11 @@ describe('main window shell', () => {
 
   /** A fresh installation whose terms are already accepted, booted into the shell. */
   async function openShell(): Promise<Page> {
-    const context = await browser.newContext({ viewport: { width: 1280, height: 820 } });
+    const context = watchPageErrors(await browser.newContext({ viewport: { width: 1280, height: 820 } }));
     contexts.push(context);
     await context.addInitScript(() => {
+      // Also runs in the blank page a new tab starts with, which has no storage.
+      if (location.protocol !== 'http:') return;
       if (localStorage.getItem('lum-terms-acceptance') === null) {
         localStorage.setItem('lum-terms-acceptance', JSON.stringify({ version: 1, acceptedAt: new Date().toISOString() }));
       }

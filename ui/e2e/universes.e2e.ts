@@ -1,7 +1,7 @@
 import { readFile } from 'node:fs/promises';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { launchBrowser, startDevServer, startStaticServer, type RunningServer } from './harness';
+import { checkPageErrorsPerTest, launchBrowser, startDevServer, startStaticServer, watchPageErrors, type RunningServer } from './harness';
 import type { UniversesPage } from './pages/universes';
 
 declare const universesPage: UniversesPage;
@@ -49,6 +49,8 @@ async function readStore(page: Page, db: string, store: string): Promise<Record<
   );
 }
 
+checkPageErrorsPerTest();
+
 describe('universes in the browser', () => {
   let browser: Browser;
   let built: RunningServer;
@@ -56,7 +58,7 @@ describe('universes in the browser', () => {
   const contexts: BrowserContext[] = [];
 
   async function freshPage(): Promise<Page> {
-    const context = await browser.newContext({ acceptDownloads: true });
+    const context = watchPageErrors(await browser.newContext({ acceptDownloads: true }));
     contexts.push(context);
     const page = await context.newPage();
     page.on('dialog', (d) => void d.accept());
@@ -157,5 +159,53 @@ describe('universes in the browser', () => {
     expect(await second.evaluate(() => universesPage.activeId())).toBe(id);
     expect(await second.evaluate((u) => universesPage.contentHash(u), id)).toBe(hash);
     expect((await second.evaluate(() => universesPage.list())).map((u) => u.name).sort()).toEqual(['First Contact', 'First Contact (2)']);
+  });
+
+  it('a file that overflows the key-value store leaves the open universe whole, says so, and the next save keeps it', async () => {
+    const page = await freshPage();
+    const alerts: string[] = [];
+    page.on('dialog', (d) => alerts.push(d.message()));
+    await page.goto(dev.url + '/e2e/pages/universes.html');
+    const id = await page.evaluate(() => universesPage.booted);
+    // This browser's quota in characters, so the file fits only part way.
+    const quota = await page.evaluate(() => {
+      let lo = 0;
+      let hi = 64 * 1024 * 1024;
+      while (hi - lo > 1024) {
+        const mid = Math.floor((lo + hi) / 2);
+        try {
+          localStorage.setItem('probe', 'x'.repeat(mid));
+          lo = mid;
+        } catch {
+          hi = mid;
+        }
+      }
+      localStorage.removeItem('probe');
+      return lo;
+    });
+    // The open universe's app state is large: with the file's view mode still
+    // in place, putting it back would not fit.
+    const liveState = await page.evaluate((padding) => {
+      const state = JSON.parse(localStorage.getItem('lum-app-state') ?? '{}');
+      localStorage.setItem('lum-app-state', JSON.stringify({ ...state, pad: 'p'.repeat(padding) }));
+      return localStorage.getItem('lum-app-state');
+    }, Math.floor(quota * 0.3));
+    const appState = { globes: [], icons: [], signs: [], spacePorts: [], templates: [], orphanCardIds: [], focusedGlobeId: null, openedCardId: null, pad: 'q'.repeat(Math.floor(quota * 0.3)) };
+    const file = JSON.stringify({
+      schemaVersion: 1,
+      universe: { version: 3, type: 'universe', id: 'cccccccccccccccc', createdAt: '2026-01-01T00:00:00.000Z', name: 'Overflow', exportName: 'Overflow', bundle: { localStorage: { 'lum-view-mode': 'v'.repeat(Math.floor(quota * 0.75)), 'lum-app-state': JSON.stringify(appState) }, blobs: {} } },
+    });
+
+    await page.evaluate(([t]) => universesPage.openFile(t, 'Overflow.verse'), [file] as const);
+
+    expect(alerts).toHaveLength(1);
+    expect(alerts[0]).toMatch(/^"Overflow" was imported and added to your universe list, but couldn't be opened automatically — staying on the current universe\./);
+    expect(await page.evaluate(() => universesPage.activeId())).toBe(id);
+    expect(await page.evaluate(() => localStorage.getItem('lum-app-state'))).toBe(liveState);
+    expect(await page.evaluate(() => localStorage.getItem('lum-view-mode'))).toBe('space');
+    expect(Object.keys(await readStore(page, 'lum-cardtext', 'cardText'))).toHaveLength(9);
+    expect(Object.keys(await readStore(page, 'lum-blobs', 'cardSvgs'))).toHaveLength(8);
+    const stored = (await readStore(page, 'lum-universes', 'universes'))[id] as { bundle: { localStorage: Record<string, string> } };
+    expect(stored.bundle.localStorage['lum-app-state']).toBe(liveState);
   });
 });

@@ -32,7 +32,9 @@ const api = {
     for (const [id, photo] of Object.entries(seed.photos)) blobStore.setIconPhotoBlob(id, photo);
   },
   pack: (): UniverseBundle => packCurrentBundle(),
-  unpack: (bundle: UniverseBundle): Promise<void> => unpackBundle(bundle),
+  unpack: async (bundle: UniverseBundle): Promise<void> => {
+    await unpackBundle(bundle);
+  },
   live: () => ({
     kv: Object.fromEntries(Object.keys(localStorage).map((k) => [k, localStorage.getItem(k)])),
     records: cardTextStore.snapshot(),

@@ -150,3 +150,35 @@ describe('flush when the page goes away', () => {
     stop();
   });
 });
+
+describe('a window another window has left behind', () => {
+  it('writes nothing over the universe now active and says so once', async () => {
+    const { appStateWriter } = await import('./appStateWrite');
+    const context = await import('./universes/windowContext');
+    const alert = vi.fn();
+    context.setWindowActions({ alert });
+    context.setWindowUniverseId('mine');
+    localStorage.setItem('lum-active-universe-id', 'theirs');
+    localStorage.setItem('lum-app-state', '{"theirs":true}');
+    vi.spyOn(console, 'warn').mockImplementation(() => {});
+    try {
+      for (const edit of ['one', 'two']) {
+        appStateWriter.schedule(() => `{"mine":"${edit}"}`);
+        vi.advanceTimersByTime(300);
+      }
+      appStateWriter.schedule(() => '{"mine":"flushed"}');
+      expect(appStateWriter.flushForRead()).toEqual({ kind: 'stored' });
+      expect(localStorage.getItem('lum-app-state')).toBe('{"theirs":true}');
+      expect(alert.mock.calls).toEqual([[context.LEFT_BEHIND_TEXT]]);
+
+      // Still its own universe's window: writes go through.
+      localStorage.setItem('lum-active-universe-id', 'mine');
+      appStateWriter.schedule(() => '{"mine":"again"}');
+      vi.advanceTimersByTime(300);
+      expect(localStorage.getItem('lum-app-state')).toBe('{"mine":"again"}');
+    } finally {
+      context.setWindowUniverseId(null);
+      localStorage.clear();
+    }
+  });
+});

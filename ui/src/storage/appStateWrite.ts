@@ -2,8 +2,9 @@
 // one write 300 ms after the last; only the newest request is kept, and the
 // serialiser runs at write time so it always sees the latest record.
 
-import { kvSet } from './facilities/kv';
-import { KEY_APP_STATE } from './keys';
+import { kvGet, kvSet } from './facilities/kv';
+import { KEY_ACTIVE_UNIVERSE_ID, KEY_APP_STATE } from './keys';
+import { getWindowUniverseId, LEFT_BEHIND_TEXT, windowActions } from './universes/windowContext';
 import {
   clearLeavingForSwitch,
   isLeavingForSwitch,
@@ -24,6 +25,13 @@ export interface AppStateWriterDeps {
   write(text: string): void;
   /** A universe switch holds the window: due writes are dropped. */
   isSwitchInProgress(): boolean;
+  /**
+   * Another window made another universe active: the stored app state is that
+   * universe's now, so this window's record must not be written over it.
+   */
+  isLeftBehind?(): boolean;
+  /** Told once when a write is dropped for that reason. */
+  onLeftBehind?(): void;
   delayMs?: number;
 }
 
@@ -34,9 +42,16 @@ export interface AppStateWriter {
    * Answers the serialised text when storing it failed, so a caller can still keep it.
    */
   flush(): string | null;
+  /**
+   * Flushes, then says where the newest record is: in the store, only here
+   * (the store refused it), or nowhere known (it could not even be serialised).
+   */
+  flushForRead(): LiveAppState;
   cancel(): void;
   hasPending(): boolean;
 }
+
+export type LiveAppState = { kind: 'stored' } | { kind: 'unstored'; text: string } | { kind: 'unknown' };
 
 interface Request {
   serialise: Serialise;
@@ -55,12 +70,25 @@ export function createAppStateWriter(deps: AppStateWriterDeps): AppStateWriter {
 
   // The newest record the store refused, until a later write succeeds.
   let unstored: string | null = null;
+  // A request failed before it produced its text: the newest record is unknown.
+  let lost = false;
+
+  let toldLeftBehind = false;
 
   const flush = (): string | null => {
     clearTimer();
     const req = pending;
     pending = null;
     if (!req) return unstored;
+    if (deps.isLeftBehind?.()) {
+      unstored = null;
+      lost = false;
+      if (!toldLeftBehind) {
+        toldLeftBehind = true;
+        deps.onLeftBehind?.();
+      }
+      return null;
+    }
     let text: string | null = null;
     let ok: boolean;
     try {
@@ -72,8 +100,15 @@ export function createAppStateWriter(deps: AppStateWriterDeps): AppStateWriter {
       ok = false;
     }
     unstored = ok ? null : text;
+    lost = !ok && text === null;
     req.onResult?.(ok);
     return unstored;
+  };
+
+  const flushForRead = (): LiveAppState => {
+    const text = flush();
+    if (lost) return { kind: 'unknown' };
+    return text === null ? { kind: 'stored' } : { kind: 'unstored', text };
   };
 
   const due = (): void => {
@@ -93,19 +128,32 @@ export function createAppStateWriter(deps: AppStateWriterDeps): AppStateWriter {
       timer = setTimeout(due, delay);
     },
     flush,
+    flushForRead,
     cancel() {
       clearTimer();
       pending = null;
       unstored = null;
+      lost = false;
     },
     hasPending: () => pending !== null,
   };
+}
+
+/** True when this window's universe is known and another one is active now. */
+export function isWindowLeftBehind(): boolean {
+  const mine = getWindowUniverseId();
+  return mine !== null && !isLeavingForSwitch() && kvGet(KEY_ACTIVE_UNIVERSE_ID) !== mine;
 }
 
 /** The window's one writer of `lum-app-state`. */
 export const appStateWriter: AppStateWriter = createAppStateWriter({
   write: (text) => kvSet(KEY_APP_STATE, text),
   isSwitchInProgress: isSwitchGuardHeld,
+  isLeftBehind: isWindowLeftBehind,
+  onLeftBehind: () => {
+    console.warn('[App] app state not written — another window made another universe active');
+    windowActions().alert(LEFT_BEHIND_TEXT);
+  },
 });
 
 export function scheduleAppStateWrite(serialise: Serialise, onResult?: OnWriteResult): void {
@@ -115,6 +163,11 @@ export function scheduleAppStateWrite(serialise: Serialise, onResult?: OnWriteRe
 /** Answers the record's text when it could not be stored (see the writer's flush). */
 export function flushAppStateWrite(): string | null {
   return appStateWriter.flush();
+}
+
+/** Flushes and says where the newest app state is (see the writer's flushForRead). */
+export function flushAppStateForRead(): LiveAppState {
+  return appStateWriter.flushForRead();
 }
 
 export function cancelAppStateWrite(): void {

@@ -116,6 +116,8 @@ export function parseLegacyIconPhotoKey(key: string): string | null {
 export const SESSION_INDEX_JUMP = 'lum-index-jump';
 export const SESSION_INDEX_EXPANDED = 'lum-index-expanded';
 export const SESSION_PRESENTER_RECLAIMED = 'lum-presenter-reclaimed';
+/** Names the universe whose stored record must rebuild a live state a failed switch left damaged. */
+export const SESSION_LIVE_DAMAGED = 'lum-live-damaged';
 
 // Keys of the mind map board (own prefix, never packed).
 export const KVO_PREFIX = 'kvo-';

@@ -54,7 +54,7 @@ describe('summary', () => {
     const dropped: string[] = [];
     cache.subscribe((id) => dropped.push(id));
 
-    expect(cache.summary('c')).toEqual({ headline: 'Plan', textPlain: 'One twothree', svg: '<svg>legacy</svg>' });
+    expect(cache.summary('c')).toEqual({ headline: 'Plan', textPlain: 'One two three', svg: '<svg>legacy</svg>' });
     records.c = { headline: 'Renamed' };
     expect(cache.summary('c').headline).toBe('Plan');
     cache.invalidateSummary('c');
@@ -68,5 +68,33 @@ describe('summary', () => {
     const text = htmlToPlainText('<img src="x" onerror="window.__ran = true">Hi <script>window.__ran = true</script>there');
     expect(w.__ran).toBeUndefined();
     expect(text).toBe('Hi there');
+  });
+});
+
+describe('plain text of card markup', () => {
+  // Blocks and line breaks separate words; inline markup never splits one.
+  const cases: Array<[string, string]> = [
+    ['<p>One</p><p>two</p>', 'One two'],
+    ['<ul><li>one</li><li>two</li></ul>three', 'one two three'],
+    ['<div>piling up.</div><div>You are</div>', 'piling up. You are'],
+    ['line<br>break<br/>here', 'line break here'],
+    ['<h1>Title</h1>Body', 'Title Body'],
+    ['<table><tr><td>a</td><td>b</td></tr></table>', 'a b'],
+    ['<b>Hel</b>lo <a href="#">wor</a><i>ld</i>', 'Hello world'],
+    ['a&nbsp;&amp;&nbsp;b &lt;3 &#8217;s &#x2192;', 'a & b <3 ’s →'],
+    ['<p>kept</p><style>p{}</style><script>x()</script><template>t</template>', 'kept'],
+  ];
+
+  it.each(cases)('%s reads as %j with a DOM', (html, text) => {
+    expect(htmlToPlainText(html)).toBe(text);
+  });
+
+  it.each(cases)('%s reads as %j without a DOM', (html, text) => {
+    vi.stubGlobal('DOMParser', undefined);
+    try {
+      expect(htmlToPlainText(html)).toBe(text);
+    } finally {
+      vi.unstubAllGlobals();
+    }
   });
 });

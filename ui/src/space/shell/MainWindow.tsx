@@ -567,7 +567,7 @@ export function MainWindow({ universe, initialState, views = shellViews, service
           }}
         />
       )}
-      <UpdateBanner onBeforeRelaunch={session.saveNow} mode={ui.viewMode} />
+      <UpdateBanner onBeforeRelaunch={session.saveBeforeRelaunch} mode={ui.viewMode} />
       {gate && <TermsGate onAccept={() => acceptTerms()} onAccepted={() => setGate(false)} />}
     </div>
   );

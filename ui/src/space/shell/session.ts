@@ -9,7 +9,7 @@ import { createLightweightSave, type LightweightSave } from '../../storage/saveS
 import { markSaveStateError } from '../../storage/storageError';
 import { createStorageWarningModel, type StorageWarningModel } from '../../storage/storageWarning';
 import { isSwitchGuardHeld } from '../../storage/switchGuard';
-import { fullSave, setBeforeFullSave } from '../../storage/universes/fullSave';
+import { fullSave, fullSaveFirst, setBeforeFullSave } from '../../storage/universes/fullSave';
 import { getWindowUniverseId } from '../../storage/universes/windowContext';
 import { startMindMapMessages } from '../../mindmap/messages';
 import { defaultOrphanDeps, installOrphanIntake } from '../state/orphans';
@@ -25,6 +25,8 @@ export interface ShellSession {
   lightweightSave: LightweightSave;
   /** ⌘S and every universe operation: drop the pending lightweight save, run a full save. */
   saveNow(): Promise<void>;
+  /** Before the host restarts the app for an update: false (and the user told) when the save failed. */
+  saveBeforeRelaunch(): Promise<boolean>;
   connect(): () => void;
 }
 
@@ -66,7 +68,10 @@ export function createShellSession(initial: AppState): ShellSession {
     history,
     storageWarning,
     lightweightSave,
-    saveNow: () => fullSave(),
+    saveNow: async () => {
+      await fullSave();
+    },
+    saveBeforeRelaunch: () => fullSaveFirst('the app was not restarted'),
     connect,
   };
 }

@@ -162,6 +162,15 @@ describe('restart now', () => {
     );
   });
 
+  it('a hook answering false (the universe could not be saved) stops the restart, and the banner stays', async () => {
+    const service = fakeService({ check: async () => v('2.8.0') });
+    const controller = await withUpdate(service);
+    await controller.restartNow(async () => false);
+    expect(service.restart).not.toHaveBeenCalled();
+    expect(controller.getState().busy).toBe(false);
+    expect(bannerShown(controller.getState())).toBe(true);
+  });
+
   it.each([
     ['the install is refused', { downloadAndInstall: vi.fn(async () => Promise.reject(new Error('signature'))) }, 0],
     ['the restart fails', { restart: vi.fn(async () => Promise.reject(new Error('exec'))) }, 1],

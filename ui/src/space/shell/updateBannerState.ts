@@ -103,7 +103,11 @@ export function createUpdateController(service: UpdateService, target: EventTarg
       return;
     }
     try {
-      await beforeRelaunch();
+      // The hook answers false when the open universe could not be saved (it tells the user).
+      if ((await beforeRelaunch()) === false) {
+        set({ ...state, busy: false });
+        return;
+      }
     } catch (err) {
       console.warn('[updater] pre-relaunch hook failed (continuing to relaunch):', err);
     }

@@ -6,17 +6,26 @@ afterEach(() => {
   resetIdCounters();
 });
 
-it('counts per prefix and encodes time and randomness in base 36', () => {
+// 1_700_000_000_000 ms is "loyw3v28" in base 36.
+const NOW = 1_700_000_000_000;
+
+it('counts per prefix, with the time and four random base-36 digits', () => {
   resetIdCounters();
-  const randoms = [0.5, 0.123456789, 0];
-  setIdSources({ now: () => 1_700_000_000_000, random: () => randoms.shift() ?? 0.9 });
-  const t = (1_700_000_000_000).toString(36);
-  expect([makeId('c'), makeId('c'), makeId('g')]).toEqual([
-    `c1-${t}-i000`,
-    `c2-${t}-${(0.123456789).toString(36).slice(2, 6)}`,
-    `g1-${t}-0000`,
+  const randoms = [0.5, 0.123456789, 0, 0.9];
+  setIdSources({ now: () => NOW, random: () => randoms.shift() ?? 0.9 });
+  expect([makeId('c'), makeId('c'), makeId('g'), makeMindMapKey()]).toEqual([
+    'c1-loyw3v28-i000',
+    'c2-loyw3v28-4fzz',
+    'g1-loyw3v28-0000',
+    'map:loyw3v28weee',
   ]);
-  expect(makeMindMapKey()).toMatch(new RegExp(`^map:${t}[0-9a-z]{4}$`));
+});
+
+it('stays unique within a window even when the clock and the random source repeat', () => {
+  resetIdCounters();
+  setIdSources({ now: () => NOW, random: () => 0.25 });
+  const ids = Array.from({ length: 50 }, () => makeId('c'));
+  expect(new Set(ids).size).toBe(50);
 });
 
 it('makes well-formed ids from the real sources', () => {

@@ -149,9 +149,42 @@ describe('installOrphanIntake', () => {
 
     uninstall();
     expect(channel.close).toHaveBeenCalled();
-    queue('afterUninstall');
-    window.dispatchEvent(new Event('focus'));
-    await new Promise((r) => setTimeout(r, 0));
-    expect(store.getState().orphanCardIds).not.toContain('afterUninstall');
+  });
+
+  // Each trigger starts reloading the card before its first await, so whether
+  // it reached the intake shows at once, with no waiting that could pass idle.
+  type Fire = (channel: BroadcastChannel, cardId: string) => void;
+  const triggers: Array<[string, Fire]> = [
+    ['focus', () => window.dispatchEvent(new Event('focus'))],
+    ['a visibility change', () => document.dispatchEvent(new Event('visibilitychange'))],
+    ['a queue change in another window', () => window.dispatchEvent(new StorageEvent('storage', { key: QUEUE, storageArea: localStorage }))],
+    [
+      'another main window’s tray',
+      (_channel, cardId) =>
+        window.dispatchEvent(
+          new StorageEvent('storage', { key: 'lum-app-state', newValue: JSON.stringify({ orphanCardIds: [cardId] }), storageArea: localStorage }),
+        ),
+    ],
+    [
+      'a draft announced on the cards channel',
+      (channel, cardId) => channel.dispatchEvent(new MessageEvent('message', { data: { type: 'draft-card-added', cardId, universeId: 'u1' } })),
+    ],
+  ];
+
+  it.each(triggers)('%s reaches the intake while it is installed and not after', (_label, fire) => {
+    const { deps, reloaded } = setup();
+    const channel = Object.assign(new EventTarget(), { close: vi.fn() }) as unknown as BroadcastChannel;
+    const queue = (cardId: string) => localStorage.setItem(QUEUE, JSON.stringify([{ universeId: 'u1', cardId }]));
+    const uninstall = installOrphanIntake(deps, { openChannel: () => channel });
+
+    queue('while-installed');
+    fire(channel, 'while-installed');
+    expect(reloaded).toContain('text:while-installed');
+
+    uninstall();
+    queue('after-uninstall');
+    fire(channel, 'after-uninstall');
+    expect(reloaded).not.toContain('text:after-uninstall');
+    expect(localStorage.getItem(QUEUE)).toContain('after-uninstall');
   });
 });

@@ -10,6 +10,7 @@ beforeEach(async () => {
   init = await import('./initUniverses');
 });
 afterEach(() => {
+  vi.useRealTimers();
   vi.restoreAllMocks();
 });
 
@@ -63,9 +64,11 @@ describe('choosing the active universe at start-up', () => {
   });
 
   it('with records but an unknown active id, the newest universe is unpacked and made active', async () => {
-    const older = await w.registry.createUniverseFromBundle('Older', bundleWithCards('o', ['o1']));
-    await new Promise((r) => setTimeout(r, 5));
+    // Stored newest first, so the pick cannot be the order of storing.
+    vi.useFakeTimers({ toFake: ['Date'], now: new Date('2026-03-02T00:00:00Z') });
     const newer = await w.registry.createUniverseFromBundle('Newer', bundleWithCards('n', ['n1']));
+    vi.setSystemTime(new Date('2026-03-01T00:00:00Z'));
+    const older = await w.registry.createUniverseFromBundle('Older', bundleWithCards('o', ['o1']));
     w.registry.setActiveUniverseId('no-such-id');
     const active = await run();
     expect(active.id).toBe(newer.id);

@@ -19,6 +19,7 @@ import {
 } from '../universes/registry';
 import type { UniverseRecord } from '../universes/types';
 import { loadSeeds, type SeedUniverse } from './seeds';
+import { clearLiveStateDamage, damagedLiveStateMark, markLiveStateDamaged } from '../liveDamage';
 
 export interface InitUniversesDeps {
   loadSeeds(): Promise<SeedUniverse[]>;
@@ -101,6 +102,32 @@ async function freshInstall(deps: InitUniversesDeps): Promise<UniverseRecord> {
   return createPrime();
 }
 
+/**
+ * A failed switch left the live state damaged in this window: rebuild it from
+ * the stored record before anything reads it. While that fails, the damage
+ * mark stays and no full save can overwrite the record.
+ */
+async function repairDamagedLiveState(records: UniverseRecord[]): Promise<UniverseRecord | null> {
+  const id = damagedLiveStateMark();
+  if (id === null) return null;
+  const record = records.find((r) => r.id === id);
+  if (!record) {
+    clearLiveStateDamage();
+    return null;
+  }
+  try {
+    await unpackBundle(record.bundle);
+    clearLiveStateDamage();
+    console.warn(`[universes] rebuilt the live state of "${record.name}" from its last save`);
+  } catch (err) {
+    console.error('[universes] could not rebuild the damaged live state; saving stays paused:', err);
+    markLiveStateDamaged(record.id);
+  }
+  setActiveUniverseId(record.id);
+  await refreshMirror();
+  return record;
+}
+
 export async function initUniversesAndMigrate(
   deps: InitUniversesDeps = { loadSeeds, ready: blobStoreReady },
 ): Promise<UniverseRecord> {
@@ -109,6 +136,9 @@ export async function initUniversesAndMigrate(
   detectEviction(records);
 
   if (records.length === 0) return freshInstall(deps);
+
+  const repaired = await repairDamagedLiveState(records);
+  if (repaired) return repaired;
 
   const activeId = getActiveUniverseId();
   const active = activeId === null ? undefined : records.find((r) => r.id === activeId);

@@ -4,7 +4,7 @@
 
 import { kvGet } from '../facilities/kv';
 import { cardMetaKey, KEY_ACTIVE_UNIVERSE_ID, KEY_APP_STATE } from '../keys';
-import { flushAppStateWrite } from '../appStateWrite';
+import { flushAppStateForRead } from '../appStateWrite';
 import { scanPerUniverseEntries } from './kvScan';
 import { markPackedFor } from './packedFor';
 import { windowStores, type LiveStores } from './liveStores';
@@ -53,16 +53,17 @@ function activeUniverseId(): string | null {
 }
 
 function pick(all: Record<string, string>, ids: ReadonlySet<string>): Record<string, string> {
-  const out: Record<string, string> = {};
-  for (const id of ids) if (Object.hasOwn(all, id)) out[id] = all[id];
-  return out;
+  // Defined, not assigned: an id such as `__proto__` stays an ordinary entry.
+  return Object.fromEntries([...ids].filter((id) => Object.hasOwn(all, id)).map((id) => [id, all[id]]));
 }
 
 export function packCurrentBundle(stores: LiveStores = windowStores()): UniverseBundle {
   const packedFor = activeUniverseId();
   // When the key-value store refused the newest record (full), the bundle still
   // carries it, so a full save never stores a stale app state as "saved".
-  const unstoredAppState = flushAppStateWrite();
+  const live = flushAppStateForRead();
+  if (live.kind === 'unknown') throw new Error('packCurrentBundle: the newest app state could not be serialised');
+  const unstoredAppState = live.kind === 'unstored' ? live.text : null;
 
   const kv: Record<string, string> = {};
   try {

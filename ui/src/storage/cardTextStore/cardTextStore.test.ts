@@ -2,7 +2,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { createCardTextStore, type CardTextStore } from './cardTextStore';
 import { captureConsole, failPutsTo, freshIndexedDb, readRaw } from '../blobStore/testing';
 import { DB_CARDTEXT } from '../keys';
-import type { CardMeta } from '../../cards/meta/types';
+import type { CardMeta, CardMetaPatch } from '../../cards/meta/types';
 
 const open: CardTextStore[] = [];
 async function started(): Promise<CardTextStore> {
@@ -113,5 +113,41 @@ describe('restore and orphan deletion', () => {
     expect(mine.snapshot()).toEqual({ keep: { headline: 'k' } });
     expect(mine.hasPendingWrites()).toBe(false);
     expect(await stored()).toEqual({ keep: { headline: 'k' } });
+  });
+});
+
+describe('two windows writing one card', () => {
+  const ALERT = { alertKind: 'alert', alertAt: '2026-01-01T09:00:00.000Z' } as const;
+
+  it.each<[string, CardMetaPatch, CardMetaPatch, CardMeta]>([
+    ['different fields: both are kept', { headline: 'from one' }, { tags: ['from two'] }, { ...ALERT, headline: 'from one', tags: ['from two'] }],
+    ['the same field: the later write wins', { headline: 'from one' }, { headline: 'from two' }, { ...ALERT, headline: 'from two' }],
+    ['a field removed in one, another set in two', { alertKind: undefined, alertAt: undefined }, { headline: 'from two' }, { headline: 'from two' }],
+  ])('%s', async (_label, fromOne, fromTwo, result) => {
+    const first = await started();
+    first.merge('c', ALERT);
+    await first.flush();
+    const second = await started();
+    first.merge('c', fromOne);
+    second.merge('c', fromTwo);
+    await first.flush();
+    await second.flush();
+    expect(await stored()).toEqual({ c: result });
+    expect(await first.refreshCardText('c')).toBe(true);
+    expect(first.get('c')).toEqual(result);
+    expect(second.get('c')).toEqual(result);
+  });
+
+  it('a refresh keeps the fields edited here and not yet written, and the next flush writes them', async () => {
+    const here = await started();
+    const other = await started();
+    here.merge('c', { textHtml: '<p>typing</p>' });
+    other.merge('c', { headline: 'renamed elsewhere' });
+    await other.flush();
+    await here.refreshCardText('c');
+    expect(here.get('c')).toEqual({ headline: 'renamed elsewhere', textHtml: '<p>typing</p>' });
+    expect(here.hasPendingWrites()).toBe(true);
+    await here.flush();
+    expect(await stored()).toEqual({ c: { headline: 'renamed elsewhere', textHtml: '<p>typing</p>' } });
   });
 });

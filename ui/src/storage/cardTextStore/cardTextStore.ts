@@ -1,5 +1,8 @@
 // The card text store: card meta records of the live universe, held in memory
 // for immediate reads and written to the database in 600 ms batches.
+// Another window may write the same card meanwhile, so a write (and a refresh)
+// lays only the fields this window changed over the stored record: edits of
+// different fields from two windows are both kept.
 
 import { requestToPromise } from '../facilities/idb';
 import { kvGet } from '../facilities/kv';
@@ -27,10 +30,25 @@ function asRecord(value: unknown): CardMeta {
   return typeof value === 'object' && value !== null && !Array.isArray(value) ? (value as CardMeta) : {};
 }
 
+/** `base` with the `fields` of `from` laid over it (a field `from` lacks is removed). */
+function withFields(base: CardMeta, from: CardMeta, fields: ReadonlySet<string>): CardMeta {
+  const src = from as Record<string, unknown>;
+  const patch: Record<string, unknown> = {};
+  for (const f of fields) patch[f] = Object.hasOwn(src, f) ? src[f] : undefined;
+  return overlay(base, patch as CardMetaPatch);
+}
+
 export function createCardTextStore(options: { flushDelayMs?: number } = {}) {
   const delay = options.flushDelayMs ?? CARDTEXT_FLUSH_DELAY_MS;
   let cache = new Map<string, CardMeta>();
   let dirty = new Set<string>();
+  // Per dirty card, the fields merged here since they were last written.
+  let changed = new Map<string, Set<string>>();
+  const changedOf = (id: string): Set<string> => {
+    let set = changed.get(id);
+    if (!set) changed.set(id, (set = new Set()));
+    return set;
+  };
   let timer: ReturnType<typeof setTimeout> | null = null;
   let inFlight: Promise<void> | null = null;
   let ready = false;
@@ -55,27 +73,57 @@ export function createCardTextStore(options: { flushDelayMs?: number } = {}) {
     if (dirty.size === 0) return;
     const batch = [...dirty].flatMap((id) => {
       const record = cache.get(id);
-      return record ? [[id, record] as const] : [];
+      return record ? [{ id, record, fields: new Set(changed.get(id) ?? []) }] : [];
     });
+    // Fields merged from here on belong to the next write.
+    for (const { id } of batch) changed.delete(id);
+    const written = new Map<string, CardMeta>();
     try {
       const d = await db.get();
       const tx = d.transaction(CARDTEXT_STORE, 'readwrite');
       const s = settle(tx, { failed: 'cardTextStore flush failed', aborted: 'cardTextStore flush aborted' });
       try {
         const store = tx.objectStore(CARDTEXT_STORE);
-        for (const [id, record] of batch) store.put(record, id);
+        for (const { id, record, fields } of batch) {
+          const read = store.get(id);
+          read.onsuccess = () => {
+            try {
+              const merged = read.result === undefined ? record : withFields(asRecord(read.result), record, fields);
+              store.put(merged, id);
+              written.set(id, merged);
+            } catch (err) {
+              s.fail(err);
+            }
+          };
+        }
       } catch (err) {
         s.fail(err);
       }
       await s.done;
     } catch (err) {
+      // Nothing was written: every field is still to be written.
+      for (const { id, fields } of batch) for (const f of fields) changedOf(id).add(f);
       console.warn('[cardTextStore] flush failed; will retry:', err);
       throw err;
     }
-    // A record merged meanwhile is a different object and stays dirty.
-    for (const [id, record] of batch) if (cache.get(id) === record) dirty.delete(id);
+    for (const { id, record } of batch) {
+      const merged = written.get(id) ?? record;
+      const now = cache.get(id);
+      if (now === record) {
+        cache.set(id, merged);
+        dirty.delete(id);
+      } else if (now) {
+        // Merged meanwhile: keep those newer fields on top, still dirty.
+        cache.set(id, withFields(merged, now, changed.get(id) ?? new Set()));
+      }
+    }
     // Ids whose record vanished from the cache have nothing left to write.
-    for (const id of [...dirty]) if (!cache.has(id)) dirty.delete(id);
+    for (const id of [...dirty]) {
+      if (!cache.has(id)) {
+        dirty.delete(id);
+        changed.delete(id);
+      }
+    }
   }
 
   function startFlush(): Promise<void> {
@@ -144,6 +192,7 @@ export function createCardTextStore(options: { flushDelayMs?: number } = {}) {
       const next = overlay(cache.get(cardId), fields);
       cache.set(cardId, next);
       dirty.add(cardId);
+      for (const f of Object.keys(fields)) changedOf(cardId).add(f);
       schedule();
       return next;
     },
@@ -164,8 +213,15 @@ export function createCardTextStore(options: { flushDelayMs?: number } = {}) {
           d.transaction(CARDTEXT_STORE, 'readonly').objectStore(CARDTEXT_STORE).get(cardId),
         );
         if (value === undefined) return false;
-        cache.set(cardId, asRecord(value));
-        dirty.delete(cardId);
+        // Fields edited here and not yet written stay on top of what was stored.
+        const pending = changed.get(cardId);
+        const local = cache.get(cardId);
+        if (pending && pending.size > 0 && local) {
+          cache.set(cardId, withFields(asRecord(value), local, pending));
+        } else {
+          cache.set(cardId, asRecord(value));
+          dirty.delete(cardId);
+        }
         return true;
       } catch (err) {
         console.warn(`[cardTextStore] refreshCardText(${cardId}) failed:`, err);
@@ -191,6 +247,7 @@ export function createCardTextStore(options: { flushDelayMs?: number } = {}) {
       await s.done;
       cache = incoming;
       dirty = new Set();
+      changed = new Map();
       for (const [id, value] of kept) cache.set(id, asRecord(value));
     },
 
@@ -208,12 +265,14 @@ export function createCardTextStore(options: { flushDelayMs?: number } = {}) {
       for (const id of deleted) {
         cache.delete(id);
         dirty.delete(id);
+        changed.delete(id);
       }
       let removed = deleted.length;
       for (const id of [...cache.keys()]) {
         if (referencedCardIds.has(id)) continue;
         cache.delete(id);
         dirty.delete(id);
+        changed.delete(id);
         removed++;
       }
       return removed;

@@ -66,7 +66,11 @@ export function requestToPromise<T>(req: IDBRequest<T>): Promise<T> {
 export function transactionDone(tx: IDBTransaction): Promise<void> {
   return new Promise((resolve, reject) => {
     tx.addEventListener('complete', () => resolve());
-    tx.addEventListener('error', () => reject(tx.error ?? new Error('IndexedDB transaction failed')));
+    // A failed request's error reaches the transaction before the abort sets
+    // tx.error, so take it from the request: that is the real cause.
+    tx.addEventListener('error', (e) =>
+      reject((e.target as { error?: unknown } | null)?.error ?? tx.error ?? new Error('IndexedDB transaction failed')),
+    );
     tx.addEventListener('abort', () =>
       reject(tx.error ?? new DOMException('IndexedDB transaction aborted', 'AbortError')),
     );

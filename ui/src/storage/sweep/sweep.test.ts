@@ -76,3 +76,50 @@ describe('the orphan sweep', () => {
     expect(Object.keys(await readRaw('lum-blobs', 'cardSvgs')).sort()).toEqual(['gone', 'kept']);
   });
 });
+
+describe('the sweep after the key-value store refused the newest app state', () => {
+  // The stored app state knows only 'kept'; the live one also holds 'made-since'.
+  const stored = appStateText('G', ['kept']);
+  const live = appStateText('G', ['kept', 'made-since']);
+
+  it.each([
+    ['refused while the sweep flushes it', false],
+    ['refused by an earlier autosave', true],
+  ])('takes references from the live record (%s)', async (_label, earlier) => {
+    const { appStateWriter } = await import('../appStateWrite');
+    const { injectFault } = await import('../testing/faults');
+    localStorage.setItem('lum-app-state', stored);
+    await liveContent(['kept', 'made-since', 'gone']);
+    const full = injectFault('kv-quota', 1, { sticky: true });
+    full.arm();
+    recordConsole('warn');
+    recordConsole('info');
+    try {
+      appStateWriter.schedule(() => live);
+      if (earlier) appStateWriter.flush();
+      const counts = await sweep.sweepOrphanedContent();
+      expect(counts.cardTextRemoved).toBe(1);
+    } finally {
+      full.remove();
+      appStateWriter.cancel();
+    }
+    expect(localStorage.getItem('lum-app-state')).toBe(stored);
+    expect(Object.keys(await readRaw('lum-cardtext', 'cardText')).sort()).toEqual(['kept', 'made-since']);
+    expect(Object.keys(await readRaw('lum-blobs', 'cardSvgs')).sort()).toEqual(['kept', 'made-since']);
+    expect(w.blobStore.getCardScene('made-since')).toBe('{"id":"made-since"}');
+  });
+
+  it('stops, deleting nothing, when the newest app state cannot even be produced', async () => {
+    const { appStateWriter } = await import('../appStateWrite');
+    localStorage.setItem('lum-app-state', stored);
+    await liveContent(['kept', 'made-since']);
+    const warnings = recordConsole('warn');
+    appStateWriter.schedule(() => {
+      throw new TypeError('cyclic');
+    });
+    expect(await sweep.sweepOrphanedContent()).toEqual(sweep.ZERO_SWEEP);
+    appStateWriter.cancel();
+    expect(warnings).toContain('[universes] orphan sweep aborted — the newest app state could not be read.');
+    expect(Object.keys(await readRaw('lum-cardtext', 'cardText')).sort()).toEqual(['kept', 'made-since']);
+  });
+});

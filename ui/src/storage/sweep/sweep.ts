@@ -2,7 +2,7 @@
 // not the live state) references any more are deleted. Any doubt about what
 // is referenced stops the sweep before it deletes anything.
 
-import { flushAppStateWrite } from '../appStateWrite';
+import { flushAppStateForRead } from '../appStateWrite';
 import { deleteOrphanedBlobs } from '../blobStore';
 import { deleteOrphanedCardText } from '../cardTextStore';
 import { kvGet, kvKeys } from '../facilities/kv';
@@ -90,8 +90,11 @@ function stop(message: string, ...details: unknown[]): never {
 }
 
 function collectLiveRefs(refs: References): void {
-  flushAppStateWrite();
-  const appState = kvGet(KEY_APP_STATE);
+  // When the store refused the newest app state, the stored one lacks the
+  // cards made since: read the text the flush hands back instead.
+  const live = flushAppStateForRead();
+  if (live.kind === 'unknown') stop('[universes] orphan sweep aborted — the newest app state could not be read.');
+  const appState = live.kind === 'unstored' ? live.text : kvGet(KEY_APP_STATE);
   if (appState !== null) {
     let state: unknown;
     try {

@@ -59,9 +59,35 @@ async function store(mode: IDBTransactionMode): Promise<{ tx: IDBTransaction; os
   return { tx, os: tx.objectStore(UNIVERSES_STORE) };
 }
 
+function isReadableRecord(value: unknown): value is UniverseRecord {
+  return typeof value === 'object' && value !== null && typeof (value as { id?: unknown }).id === 'string';
+}
+
+/**
+ * Every record that can be read. When one cannot be (the batch read fails),
+ * the records are read one by one and the unreadable ones are left out, so a
+ * single bad record never hides the others.
+ */
 export async function dbGetAll(): Promise<UniverseRecord[]> {
-  const { os } = await store('readonly');
-  return (await requestToPromise(os.getAll())) as UniverseRecord[];
+  let all: unknown[];
+  try {
+    const { os } = await store('readonly');
+    all = await requestToPromise(os.getAll());
+  } catch (err) {
+    console.warn('[universes] listing failed; reading records one by one:', err);
+    const { os } = await store('readonly');
+    const keys = await requestToPromise(os.getAllKeys());
+    all = [];
+    for (const key of keys) {
+      try {
+        const { os: one } = await store('readonly');
+        all.push(await requestToPromise(one.get(key)));
+      } catch (oneErr) {
+        console.warn(`[universes] skipped unreadable universe record ${String(key).slice(0, 80)}:`, oneErr);
+      }
+    }
+  }
+  return all.filter(isReadableRecord);
 }
 
 export async function dbGet(id: string): Promise<UniverseRecord | undefined> {

@@ -1,7 +1,7 @@
 // Duplicating a universe: a deep copy of its bundle under fresh item ids and a
 // fresh universe id, named "<name> copy", "<name> copy 2", …
 
-import { fullSave } from './fullSave';
+import { fullSaveFirst } from './fullSave';
 import { newUniverseId } from './ids';
 import { copyName } from './naming';
 import { getUniverse, listUniverses, putUniverse } from './registry';
@@ -10,7 +10,8 @@ import type { UniverseRecord } from './types';
 import { getWindowUniverseId, notifyUniverseListChanged } from './windowContext';
 
 export async function duplicateUniverse(id: string): Promise<UniverseRecord | null> {
-  if (id === getWindowUniverseId()) await fullSave();
+  // A copy of the stored record would silently miss the unsaved edits.
+  if (id === getWindowUniverseId() && !(await fullSaveFirst('no copy was made'))) return null;
   const source = await getUniverse(id);
   if (!source) return null;
   const all = await listUniverses();

@@ -2,12 +2,12 @@
 // entering a universe. Each change of universe ends with a reload, so a window
 // never changes its universe while it runs.
 
-import { unpackBundle } from '../bundle/unpack';
-import { clearLeavingForSwitch, markLeavingForSwitch, releaseSwitchGuard, takeSwitchGuard } from '../switchGuard';
+import { enterUniverse, entryFailureText } from './enter';
+import { releaseSwitchGuard, takeSwitchGuard } from '../switchGuard';
 import { sweepOrphanedContent } from '../sweep/sweep';
 import { KEY_APP_STATE, KEY_VIEW_MODE } from '../keys';
 import { newUniverseAppState, serialiseAppState } from '../../space/state/appState';
-import { fullSave } from './fullSave';
+import { fullSaveFirst } from './fullSave';
 import { untitledName } from './naming';
 import {
   createUniverseFromBundle,
@@ -15,34 +15,20 @@ import {
   getUniverse,
   listUniverses,
   renameUniverse,
-  setActiveUniverseId,
 } from './registry';
 import type { UniverseBundle, UniverseRecord } from './types';
-import { errorText, getWindowUniverseId, notifyUniverseListChanged, windowActions } from './windowContext';
+import { getWindowUniverseId, notifyUniverseListChanged, windowActions } from './windowContext';
 
-/**
- * Leaves this window for `record`: unpacks it over the live state, makes it
- * active and reloads. On an unpack failure the leaving mark and the guard are
- * released, the current universe stays open, and the error is passed on.
- */
-export async function enterUniverse(record: UniverseRecord): Promise<void> {
-  markLeavingForSwitch();
-  try {
-    await unpackBundle(record.bundle);
-  } catch (err) {
-    clearLeavingForSwitch();
-    releaseSwitchGuard();
-    throw err;
-  }
-  setActiveUniverseId(record.id);
-  windowActions().reload();
-}
+export { enterUniverse };
 
 export async function switchToUniverse(targetId: string): Promise<void> {
   if (targetId === getWindowUniverseId()) return;
   if (!takeSwitchGuard('switch')) return;
   try {
-    await fullSave({ partOfSwitch: true });
+    if (!(await fullSaveFirst('nothing was switched', { partOfSwitch: true }))) {
+      releaseSwitchGuard();
+      return;
+    }
     const target = await getUniverse(targetId);
     if (!target) {
       releaseSwitchGuard();
@@ -52,7 +38,9 @@ export async function switchToUniverse(targetId: string): Promise<void> {
       await enterUniverse(target);
     } catch (err) {
       console.error('[universes] switch unpack failed:', err);
-      windowActions().alert(`Couldn't open "${target.name}" — your current universe is untouched.\n\n${errorText(err)}`);
+      windowActions().alert(
+        entryFailureText(`Couldn't open "${target.name}" — your current universe is untouched.`, `Couldn't open "${target.name}".`, err),
+      );
     }
   } catch (err) {
     releaseSwitchGuard();
@@ -72,7 +60,10 @@ export async function createNewUniverse(): Promise<void> {
   if (!takeSwitchGuard('new-universe')) return;
   let record: UniverseRecord;
   try {
-    await fullSave({ partOfSwitch: true });
+    if (!(await fullSaveFirst('no new universe was made', { partOfSwitch: true }))) {
+      releaseSwitchGuard();
+      return;
+    }
     record = await createUniverseFromBundle(untitledName(await listUniverses()), newUniverseBundle());
   } catch (err) {
     releaseSwitchGuard();
@@ -83,7 +74,11 @@ export async function createNewUniverse(): Promise<void> {
   } catch (err) {
     console.error('[universes] new-universe unpack failed:', err);
     windowActions().alert(
-      `Couldn't switch into the new universe — staying on the current one. "${record.name}" was created and is available in the universe menu.\n\n${errorText(err)}`,
+      entryFailureText(
+        `Couldn't switch into the new universe — staying on the current one. "${record.name}" was created and is available in the universe menu.`,
+        `Couldn't switch into the new universe. "${record.name}" was created and is available in the universe menu.`,
+        err,
+      ),
     );
   }
 }

@@ -86,9 +86,23 @@ export function getActiveUniverseId(): string | null {
 
 export function setActiveUniverseId(id: string): void {
   try {
+    writeActiveUniverseId(id);
+  } catch {
+    /* logged; start-up paths go on with the live state they have */
+  }
+}
+
+/**
+ * Sets the active id and reads it back; throws (after logging) when it did
+ * not stick. A switch must not reload into a universe the id does not name.
+ */
+export function writeActiveUniverseId(id: string): void {
+  try {
     kvSet(KEY_ACTIVE_UNIVERSE_ID, id);
+    if (kvGet(KEY_ACTIVE_UNIVERSE_ID) !== id) throw new Error('the active universe id did not read back');
   } catch (err) {
     console.warn('[universes] setActiveUniverseId failed:', err);
+    throw err;
   }
 }
 

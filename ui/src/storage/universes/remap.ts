@@ -5,6 +5,7 @@
 import { KEY_APP_STATE, cardMetaKey, parseCardMetaKey } from '../keys';
 import type { UniverseBundle } from './types';
 import { newUniverseId } from './ids';
+import { bareRecord } from '../bundle/fileBundle';
 
 type Json = Record<string, unknown>;
 type IdMap = Map<string, string>;
@@ -85,7 +86,8 @@ function mediaThrough(maps: IdMaps, value: unknown): unknown {
 
 function remapMindMaps(mindMaps: unknown, maps: IdMaps): unknown {
   if (!isRecord(mindMaps)) return mindMaps;
-  const out: Json = {};
+  // Keyed by ids: no prototype, so an id such as `__proto__` stays an entry.
+  const out = bareRecord<unknown>();
   for (const [key, value] of Object.entries(mindMaps)) {
     // A globe's own map is keyed by its globe id and follows the globe.
     const newKey = key.startsWith('globe:') ? 'globe:' + String(through(maps.globes, key.slice(6))) : key;
@@ -96,7 +98,7 @@ function remapMindMaps(mindMaps: unknown, maps: IdMaps): unknown {
     const map: Json = { ...value };
     if (newKey !== key && map.id === key) map.id = newKey;
     if (isRecord(value.nodes)) {
-      const nodes: Json = {};
+      const nodes = bareRecord<unknown>();
       for (const [nodeId, node] of Object.entries(value.nodes)) {
         if (!isRecord(node)) {
           nodes[nodeId] = node;
@@ -144,9 +146,7 @@ function remapState(state: Json, maps: IdMaps): Json {
 
 function renameKeys(values: Record<string, string> | undefined, map: IdMap): Record<string, string> | undefined {
   if (!values) return values;
-  const out: Record<string, string> = {};
-  for (const [key, value] of Object.entries(values)) out[map.get(key) ?? key] = value;
-  return out;
+  return Object.fromEntries(Object.entries(values).map(([key, value]) => [map.get(key) ?? key, value]));
 }
 
 /**
@@ -168,7 +168,7 @@ export function withFreshIds(bundle: UniverseBundle, fresh: () => string = newUn
     return bundle;
   }
   const maps = buildMaps(state, fresh);
-  const localStorage: Record<string, string> = {};
+  const localStorage = bareRecord<string>();
   for (const [key, value] of Object.entries(bundle.localStorage)) {
     const cardId = parseCardMetaKey(key);
     const newId = cardId === null ? undefined : maps.cards.get(cardId);

@@ -13,6 +13,9 @@ export function getWindowUniverseId(): string | null {
   return windowUniverseId;
 }
 
+export const LEFT_BEHIND_TEXT =
+  'This window’s universe is no longer the active one (another window switched), so its edits could not be saved. Reload this window.';
+
 export interface WindowActions {
   alert(text: string): void;
   confirm(text: string): boolean;
@@ -56,5 +59,8 @@ export function notifyUniverseListChanged(): void {
 
 export function errorText(err: unknown): string {
   if (err instanceof Error) return err.message;
+  // DOMExceptions are not Errors in every engine.
+  const message = (err as { message?: unknown } | null)?.message;
+  if (typeof message === 'string' && message !== '') return message;
   return String(err);
 }

@@ -3,8 +3,8 @@
 // parse outcome then decides what opens.
 
 import { releaseSwitchGuard, takeSwitchGuard } from '../switchGuard';
-import { fullSave } from '../universes/fullSave';
-import { enterUniverse } from '../universes/operations';
+import { fullSaveFirst } from '../universes/fullSave';
+import { enterUniverse, entryFailureText } from '../universes/enter';
 import type { UniverseRecord } from '../universes/types';
 import { errorText, windowActions } from '../universes/windowContext';
 import { verseHost, type VerseHost } from './host';
@@ -18,6 +18,7 @@ export const TOO_NEW_TEXT = 'This verse was made with a newer version — please
 export const UNREADABLE_TEXT =
   'That file could not be opened as a universe. Make sure it’s a .verse file exported from Lumora.';
 export const OPEN_FAILED_TEXT = 'Couldn\'t open that .verse file.';
+const NOT_OPENED = 'the file was not opened';
 
 export function forkQuestion(existingName: string, suggestedName: string): string {
   return (
@@ -53,7 +54,7 @@ export async function handleParseResult(result: ParseResult, host: VerseHost = v
       const target = fork ? await importAsNewCopy(result.suggestedName, result.bundle) : result.existing;
       await enterOr(target, (err) => {
         console.error('[universes] open/fork unpack failed:', err);
-        ui.alert(`Couldn't open that universe.\n\n${errorText(err)}`);
+        ui.alert(entryFailureText(`Couldn't open that universe.`, `Couldn't open that universe.`, err));
       });
       return;
     }
@@ -63,7 +64,11 @@ export async function handleParseResult(result: ParseResult, host: VerseHost = v
     await enterOr(universe, (err) => {
       console.error('[universes] import unpack failed:', err);
       ui.alert(
-        `"${universe.name}" was imported and added to your universe list, but couldn't be opened automatically — staying on the current universe.\n\n${errorText(err)}`,
+        entryFailureText(
+          `"${universe.name}" was imported and added to your universe list, but couldn't be opened automatically — staying on the current universe.`,
+          `"${universe.name}" was imported and added to your universe list, but couldn't be opened.`,
+          err,
+        ),
       );
     });
   } catch (err) {
@@ -75,7 +80,7 @@ export async function handleParseResult(result: ParseResult, host: VerseHost = v
 /** The Index's "Open a .verse file" chooser picked `file`. */
 export async function openVerseFile(file: Blob & { name: string }, host: VerseHost = verseHost()): Promise<void> {
   try {
-    await fullSave();
+    if (!(await fullSaveFirst(NOT_OPENED))) return;
     await handleParseResult(await importUniverseFromFile(file), host);
   } catch (err) {
     console.error('[verse] open from file failed:', err);
@@ -105,7 +110,11 @@ export async function openVerseFromPath(path: string, host: VerseHost = verseHos
     /* only clears the host's slot */
   }
   try {
-    await fullSave();
+    if (!(await fullSaveFirst(NOT_OPENED))) {
+      // Opening the same document again must be possible once saving works.
+      lastOpenedPath = null;
+      return;
+    }
     const bytes = await host.readFileBytes(path);
     const text = new TextDecoder('utf-8').decode(bytes);
     await handleParseResult(await parseUniversePayload(text, fileNameOfPath(path)), host);

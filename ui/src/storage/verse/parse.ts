@@ -5,6 +5,7 @@
 import { SUPPORTED_SCHEMA_VERSION } from '../bundle/exportText';
 import { VERSE_EXTENSION, baseNameOfPath, verseFilenameFor } from '../bundle/fileNames';
 import { assertValidBundle } from '../bundle/validate';
+import { bundleFromFile, FILE_LIMITS, universeIdProblem, universeNameProblem } from '../bundle/fileBundle';
 import { uniqueName } from '../universes/naming';
 import { createUniverseFromBundle, getUniverse, listUniverses } from '../universes/registry';
 import type { UniverseBundle, UniverseRecord } from '../universes/types';
@@ -30,6 +31,10 @@ function isRecord(v: unknown): v is Json {
 const ERROR: ParseResult = { status: 'error' };
 
 export async function parseUniversePayload(text: string, fileName: string): Promise<ParseResult> {
+  if (text.length > FILE_LIMITS.fileChars) {
+    console.warn(`[universes] import: file is larger than ${FILE_LIMITS.fileChars} characters`);
+    return ERROR;
+  }
   let value: unknown;
   try {
     value = JSON.parse(text);
@@ -46,14 +51,27 @@ export async function parseUniversePayload(text: string, fileName: string): Prom
   return importRecord(value, fileName, true);
 }
 
+// Members are read as own properties only: a file's `__proto__` or
+// `constructor` is data, never something inherited.
+function own(record: Json, key: string): unknown {
+  return Object.hasOwn(record, key) ? Object.getOwnPropertyDescriptor(record, key)?.value : undefined;
+}
+
 function shapeOf(record: Json): { bundle: unknown; name: string } | null {
-  if (record.type === 'universe' && isRecord(record.bundle)) {
-    return { bundle: record.bundle, name: typeof record.name === 'string' ? record.name : 'Imported' };
+  const bundle = own(record, 'bundle');
+  if (own(record, 'type') === 'universe' && isRecord(bundle)) {
+    const name = own(record, 'name');
+    return { bundle, name: typeof name === 'string' ? name : 'Imported' };
   }
-  if ('localStorage' in record && 'blobs' in record) {
-    return { bundle: { localStorage: record.localStorage, blobs: record.blobs }, name: 'Imported backup' };
+  if (Object.hasOwn(record, 'localStorage') && Object.hasOwn(record, 'blobs')) {
+    return { bundle: { localStorage: own(record, 'localStorage'), blobs: own(record, 'blobs') }, name: 'Imported backup' };
   }
   return null;
+}
+
+/** The first thing wrong with a file's id (when it gives one as text) or name, before anything is stored. */
+function identityProblem(id: unknown, name: string): string | null {
+  return (typeof id === 'string' ? universeIdProblem(id) : null) ?? universeNameProblem(name);
 }
 
 /**
@@ -72,16 +90,29 @@ async function importRecord(record: Json, fileName: string, wasLegacy: boolean):
     console.warn('[universes] import: unrecognized shape');
     return ERROR;
   }
-  const { bundle } = shape;
   try {
-    assertValidBundle(bundle, 'import');
+    assertValidBundle(shape.bundle, 'import');
   } catch (err) {
     console.warn('[universes] import: invalid bundle:', err);
     return ERROR;
   }
+  // Only what a bundle defines is kept (and only within bounds), so nothing
+  // stored from a file can be nested deeply or name a key of the installation.
+  const clean = bundleFromFile(shape.bundle);
+  if (!clean.ok) {
+    console.warn(`[universes] import: invalid bundle: import: ${clean.problem}`);
+    return ERROR;
+  }
+  const bundle = clean.value;
+  const id = own(record, 'id');
+  const problem = identityProblem(id, shape.name);
+  if (problem !== null) {
+    console.warn(`[universes] import: ${problem}`);
+    return ERROR;
+  }
 
-  if (typeof record.id === 'string') {
-    const existing = await getUniverse(record.id);
+  if (typeof id === 'string') {
+    const existing = await getUniverse(id);
     if (existing) {
       const fileBase = baseNameOfPath(fileName);
       if (fileBase !== null && wasRenamed(fileBase, existing.name)) {
@@ -89,7 +120,7 @@ async function importRecord(record: Json, fileName: string, wasLegacy: boolean):
       }
       return { status: 'ok', universe: existing, wasLegacy, existed: true };
     }
-    const created = await createUniverseFromBundle(uniqueName(shape.name, await listUniverses()), bundle, record.id);
+    const created = await createUniverseFromBundle(uniqueName(shape.name, await listUniverses()), bundle, id);
     return { status: 'ok', universe: created, wasLegacy, existed: false };
   }
 

@@ -5,8 +5,10 @@ import { buildUniverseExportJson } from '../bundle/exportText';
 import { baseNameOfPath, verseFilenameFor } from '../bundle/fileNames';
 import { kvGet, kvSet } from '../facilities/kv';
 import { KEY_BACKUP_FOLDER } from '../keys';
-import { fullSave } from '../universes/fullSave';
-import { getUniverse } from '../universes/registry';
+import { packCurrentBundle } from '../bundle/pack';
+import { isLiveStateDamaged } from '../liveDamage';
+import { fullSave, NOT_SAVED_REFUSED } from '../universes/fullSave';
+import { getUniverse, readUniverseRegistry } from '../universes/registry';
 import type { UniverseRecord } from '../universes/types';
 import { errorText, getWindowUniverseId, windowActions } from '../universes/windowContext';
 import { verseHost, type VerseHost } from './host';
@@ -57,11 +59,32 @@ async function saveThroughDialog(universe: UniverseRecord, host: VerseHost): Pro
   }
 }
 
+/**
+ * The open universe as the file should hold it. After a failed full save the
+ * stored record misses the newest edits, so the file is made from the live
+ * state instead: the copy the user is told about is the one they see.
+ */
+async function openUniverseForFile(id: string): Promise<UniverseRecord | undefined> {
+  const result = await fullSave();
+  if (result.outcome === 'refused') throw new Error(NOT_SAVED_REFUSED);
+  // A damaged live state is no copy at all: the stored record is then the sound one.
+  if (result.outcome !== 'failed' || isLiveStateDamaged()) return getUniverse(id);
+  console.warn('[verse] full save failed; the file is made from the live state:', result.error);
+  let stored: UniverseRecord | undefined;
+  try {
+    stored = await getUniverse(id);
+  } catch {
+    /* the database may be what failed */
+  }
+  const name = stored?.name ?? readUniverseRegistry().find((e) => e.id === id)?.name ?? 'Untitled';
+  const now = Date.now();
+  return { createdAt: now, history: [], ...stored, id, name, updatedAt: now, bundle: packCurrentBundle() };
+}
+
 /** Index menu "Save as .verse…" (and the save after importing an old backup). */
 export async function saveUniverseToFile(id: string, host: VerseHost = verseHost()): Promise<void> {
   try {
-    if (id === getWindowUniverseId()) await fullSave();
-    const universe = await getUniverse(id);
+    const universe = id === getWindowUniverseId() ? await openUniverseForFile(id) : await getUniverse(id);
     if (!universe) throw new Error(`universe ${id} not found`);
     if (host.isHost()) await saveThroughDialog(universe, host);
     else downloadUniverseAsVerse(universe);

@@ -6,7 +6,7 @@ import { get as getCardMeta } from '../../../cards/meta';
 import { getCardScene, getCardSvg } from '../../../storage/blobStore';
 import { readLegacyCardMeta } from '../../../storage/cardTextStore';
 import { KEY_APP_STATE, cardMetaKey } from '../../../storage/keys';
-import { fullSave } from '../../../storage/universes/fullSave';
+import { fullSaveFirst } from '../../../storage/universes/fullSave';
 import { getUniverse, saveUniverseBundle } from '../../../storage/universes/registry';
 import type { UniverseBundle } from '../../../storage/universes/types';
 import { getWindowUniverseId, notifyUniverseListChanged } from '../../../storage/universes/windowContext';
@@ -39,7 +39,7 @@ function failureLog(kind: HostKind): string {
 export async function sendToUniverse(live: LiveState, kind: HostKind, id: Id, targetId: string): Promise<string | null> {
   try {
     if (targetId === getWindowUniverseId()) throw new Error('the target is the universe that is open');
-    await fullSave();
+    if (!(await fullSaveFirst('nothing was sent'))) return null;
     const target = await getUniverse(targetId);
     if (!target) return null;
     const source = findHost(live.getState(), kind, id);
