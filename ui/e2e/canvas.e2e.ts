@@ -187,7 +187,16 @@ describe('space canvas gestures', () => {
     const page = await open(appState({ globes: [globe('g', 0.5, 0.6)], orphanCardIds: cards }), { t1: 'One', t2: 'Two', t3: 'Three', t4: 'Four' });
     const c1 = await centreOf(page, '[data-tray-card="t1"]');
     const c3 = await centreOf(page, '[data-tray-card="t3"]');
-    await drag(page, c1, { x: c3.x, y: c3.y + 4 });
+    await page.mouse.move(c1.x, c1.y);
+    await page.mouse.down();
+    await page.mouse.move(c3.x, c3.y + 4, { steps: 8 });
+    // The dashed box spans exactly from the press to the pointer.
+    const box = await page.locator('.lum-marquee').boundingBox();
+    expect(box).not.toBeNull();
+    expect(Math.abs(box!.x - c1.x)).toBeLessThan(4);
+    expect(Math.abs(box!.y - c1.y)).toBeLessThan(4);
+    expect(Math.abs(box!.x + box!.width - c3.x)).toBeLessThan(4);
+    await page.mouse.up();
     await expect(page.locator('.lum-tray-card.is-selected').count()).resolves.toBe(3);
     await expect(page.locator('.lum-tray__count').textContent()).resolves.toBe('3 selected · drag any to move all');
     await expect(read(page).then((s) => s.openedCardId)).resolves.toBeNull();

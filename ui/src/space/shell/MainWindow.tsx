@@ -51,6 +51,7 @@ import { openHelpDocument, showEmojiPicker } from './hostActions';
 import { revealSafetyCopies } from '../../host/safetyCopies';
 import { iconPhotoStore, iconPhotosOf } from './iconPhotos';
 import { jumpHere, pendingJump } from './indexJump';
+import { DockBar } from './DockBar';
 import { MainView } from './MainView';
 import { Overlays } from './Overlays';
 import { CreatePalette, type PaletteChoice } from './palette/CreatePalette';
@@ -121,10 +122,11 @@ export function MainWindow({ universe, initialState, views = shellViews, service
   const mainRef = useRef<HTMLElement>(null);
   const photos = useMemo(() => iconPhotoStore(), []);
 
-  const cardOpen = state.openedCardId !== null;
   const CardEditor = views.cardEditor;
-  const cardShown = cardOpen && CardEditor !== undefined;
-  const covered = canvasCovered(ui, cardShown);
+  // A card counts as open only while its editor is on screen: an open card
+  // turns undo off, and nothing may turn it off unseen.
+  const cardOpen = state.openedCardId !== null && CardEditor !== undefined;
+  const covered = canvasCovered(ui, cardOpen);
   const tourShown = ui.dialogs.tour !== null;
 
   // The latest values for listeners installed once.
@@ -199,7 +201,8 @@ export function MainWindow({ universe, initialState, views = shellViews, service
     (grid: 'globeGrid' | 'mindMapGrid') => {
       const out = toggleGrid(latest.current.ui, grid);
       if (out.clearFocus) apply(onUnfocus);
-      setUi(out.ui);
+      // A menu entry may have asked for this: the menu closes with it.
+      setUi({ ...out.ui, openMenu: null });
     },
     [apply],
   );
@@ -536,10 +539,10 @@ export function MainWindow({ universe, initialState, views = shellViews, service
         )}
       </div>
 
-      {Dock && (
-        <div className="lum-dock">
-          <Dock state={state} onOpenAlertTray={() => AlertTray && patchUi((u) => withDialogs(u, { alertTray: true }))} />
-        </div>
+      {ui.mainView === 'canvas' && !covered && (
+        <DockBar onCreateGlobe={() => runCommand('createGlobe')}>
+          {Dock && <Dock state={state} onOpenAlertTray={() => AlertTray && patchUi((u) => withDialogs(u, { alertTray: true }))} />}
+        </DockBar>
       )}
 
       {ui.palette && <CreatePalette onChoose={choosePalette} onClose={() => patchUi((u) => ({ ...u, palette: false }))} />}

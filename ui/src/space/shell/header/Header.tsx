@@ -3,6 +3,7 @@
 import type { ViewMode } from '../../../storage/keys';
 import type { SaveStatus } from '../../../storage/saveStatus';
 import type { MenuId } from '../uiState';
+import { formatShortcuts } from '../../../host/platform';
 import { Logo, PauseIcon, PlayIcon, RedoIcon, SearchIcon, UndoIcon } from './icons';
 import type { Menu, MenuAction } from './menus';
 import { MenuBar } from './MenuBar';
@@ -53,7 +54,7 @@ export function Header(p: HeaderProps) {
             type="button"
             className="lum-icon-button"
             aria-label="Search"
-            title="Search (⌘F)"
+            title={formatShortcuts('Search (⌘F)')}
             aria-pressed={p.searchOpen}
             data-tour-anchor="search"
             onClick={p.onToggleSearch}

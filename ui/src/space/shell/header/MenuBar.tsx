@@ -4,6 +4,7 @@
 import { useEffect, useRef } from 'react';
 import type { MenuId } from '../uiState';
 import type { Menu, MenuAction } from './menus';
+import { formatShortcuts } from '../../../host/platform';
 
 export interface MenuBarProps {
   menus: Menu[];
@@ -76,7 +77,7 @@ export function MenuBar({ menus, openMenu, indexOpen, onOpenMenuChange, onToggle
                       {entry.label}
                       {entry.done && <span className="lum-menu-done"> ✓</span>}
                     </span>
-                    {entry.hint && <span className="lum-menu-hint">{entry.hint}</span>}
+                    {entry.hint && <span className="lum-menu-hint">{formatShortcuts(entry.hint)}</span>}
                   </button>
                 ))}
                 {menu.note && <div className="lum-menu-note">{menu.note}</div>}
