@@ -39,11 +39,11 @@ describe('space canvas gestures', () => {
     await server?.close();
   });
 
-  async function open(state: AppState, headlines: Record<string, string> = {}): Promise<Page> {
+  async function open(state: AppState, headlines: Record<string, string> = {}, snowGlobe = false): Promise<Page> {
     const context = await browser.newContext({ viewport: VIEW });
     await context.addInitScript((f) => {
       (window as unknown as { __canvasFixture: unknown }).__canvasFixture = f;
-    }, { state, headlines });
+    }, { state, headlines, snowGlobe });
     const page = await context.newPage();
     const errors: string[] = [];
     page.on('pageerror', (e) => errors.push(String(e)));
@@ -164,6 +164,8 @@ describe('space canvas gestures', () => {
     const [a0, a1] = around(0.2, 0.3);
     await drag(page, a0, a1);
     expect(await selection(page)).toEqual(['a']);
+    // A lone gallery globe has no highlight of its own: the dashed box shows what is picked.
+    await expect.poll(() => page.locator('.lum-selection-box').count()).toBe(1);
 
     await page.keyboard.down('Shift');
     const [b0, b1] = around(0.5, 0.3);
@@ -179,6 +181,22 @@ describe('space canvas gestures', () => {
     const start = norm(0.5, 0.75);
     await drag(page, start, { x: start.x + 15, y: start.y - 200 });
     expect(await selection(page)).toEqual([]);
+    await page.close();
+  });
+
+  it('the snow globe moves with a banded selection that holds it', async () => {
+    const page = await open(appState({ globes: [globe('a', 0.3, 0.3)] }), {}, true);
+    const snowAt = () => centreOf(page, '.lum-snow-body');
+    const before = await snowAt();
+    await drag(page, norm(0.2, 0.15), norm(0.6, 0.62));
+    expect(await selection(page)).toHaveLength(2);
+    const from = norm(0.3, 0.3);
+    await drag(page, from, { x: from.x + 120, y: from.y + 60 }, 10);
+    const after = await snowAt();
+    expect(after.x - before.x).toBeCloseTo(120, -1);
+    expect(after.y - before.y).toBeCloseTo(60, -1);
+    const a = (await read(page)).globes[0];
+    expect(a.x * 1600 * S).toBeCloseTo(0.3 * 1600 * S + 120, -1);
     await page.close();
   });
 

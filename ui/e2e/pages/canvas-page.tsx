@@ -14,6 +14,7 @@ interface Fixture {
   state: AppState;
   headlines?: Record<string, string>;
   inset?: number;
+  snowGlobe?: boolean;
 }
 
 declare global {
@@ -52,7 +53,7 @@ function Page() {
         still={false}
         paused={false}
         inset={fixture.inset ?? 0}
-        snowGlobeShown={false}
+        snowGlobeShown={fixture.snowGlobe ?? false}
         dialogs={{ alert: (t) => alerts.push(t), confirm: () => true }}
         onApply={store.apply}
         onSelectionChange={(s) => {
