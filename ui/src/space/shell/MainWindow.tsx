@@ -46,7 +46,7 @@ import { applyStartingFocus, takeIndexJump } from '../state/startingFocus';
 import type { AppState, Id } from '../state/types';
 import { installGlobalKeys, type KeyAction } from './globalKeys';
 import { Header } from './header/Header';
-import { buildMenus, type MenuAction, type MenuCommand } from './header/menus';
+import { buildMenus, missingCommands, mountedOf, type MenuAction, type MenuCommand } from './header/menus';
 import { openHelpDocument, showEmojiPicker } from './hostActions';
 import { revealSafetyCopies } from '../../host/safetyCopies';
 import { iconPhotoStore, iconPhotosOf } from './iconPhotos';
@@ -54,7 +54,7 @@ import { jumpHere, pendingJump } from './indexJump';
 import { DockBar } from './DockBar';
 import { MainView } from './MainView';
 import { Overlays } from './Overlays';
-import { CreatePalette, type PaletteChoice } from './palette/CreatePalette';
+import { CreatePalette, paletteMissing, type PaletteChoice } from './palette/CreatePalette';
 import { readIndexPinned, readStillMode, writeIndexPinned, writeStillMode } from './prefs';
 import { shellServices, shellViews } from './registry';
 import { createShellSession } from './session';
@@ -226,9 +226,10 @@ export function MainWindow({ universe, initialState, views = shellViews, service
   const openCard = useCallback((cardId: Id) => apply((s) => onCardClick(s, cardId)), [apply]);
 
   const toggleIndex = useCallback(() => {
+    if (!views.indexPanel) return;
     patchUi((u) => ({ ...u, indexOpen: !u.indexOpen, problemReport: false }));
     notifyUniverseListChanged();
-  }, [patchUi]);
+  }, [patchUi, views.indexPanel]);
 
   const setPinned = useCallback(
     (pinned: boolean) => {
@@ -430,9 +431,10 @@ export function MainWindow({ universe, initialState, views = shellViews, service
   );
 
   // ---- derived props ----
+  const missing = useMemo(() => missingCommands(mountedOf(views, services)), [views, services]);
   const menus = useMemo(
-    () => buildMenus({ inHost: isHost(), paletteShown: ui.palette, toursDone, version: product.version }),
-    [ui.palette, toursDone],
+    () => buildMenus({ inHost: isHost(), paletteShown: ui.palette, toursDone, version: product.version, missing }),
+    [ui.palette, toursDone, missing],
   );
   const [canUndo, canRedo] = historySteps.split('/').map((v) => v === 'true');
   const offered = undoOffered(ui, cardOpen);
@@ -482,6 +484,8 @@ export function MainWindow({ universe, initialState, views = shellViews, service
         menus={menus}
         openMenu={ui.openMenu}
         indexOpen={ui.indexOpen}
+        indexShown={views.indexPanel !== undefined}
+        searchShown={views.searchBar !== undefined}
         still={ui.still}
         searchOpen={ui.search.open}
         canUndo={offered && canUndo}
@@ -545,7 +549,7 @@ export function MainWindow({ universe, initialState, views = shellViews, service
         </DockBar>
       )}
 
-      {ui.palette && <CreatePalette onChoose={choosePalette} onClose={() => patchUi((u) => ({ ...u, palette: false }))} />}
+      {ui.palette && <CreatePalette missing={paletteMissing(missing)} onChoose={choosePalette} onClose={() => patchUi((u) => ({ ...u, palette: false }))} />}
 
       <Overlays
         views={views}

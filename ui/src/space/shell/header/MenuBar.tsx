@@ -10,12 +10,13 @@ export interface MenuBarProps {
   menus: Menu[];
   openMenu: MenuId | null;
   indexOpen: boolean;
+  indexShown: boolean;
   onOpenMenuChange(menu: MenuId | null): void;
   onToggleIndex(): void;
   onChoose(action: MenuAction): void;
 }
 
-export function MenuBar({ menus, openMenu, indexOpen, onOpenMenuChange, onToggleIndex, onChoose }: MenuBarProps) {
+export function MenuBar({ menus, openMenu, indexOpen, indexShown, onOpenMenuChange, onToggleIndex, onChoose }: MenuBarProps) {
   const bar = useRef<HTMLElement>(null);
 
   useEffect(() => {
@@ -30,17 +31,19 @@ export function MenuBar({ menus, openMenu, indexOpen, onOpenMenuChange, onToggle
 
   return (
     <nav className="lum-menubar" ref={bar} aria-label="Main menu">
-      <button
-        type="button"
-        className="lum-menubar-button"
-        data-active={indexOpen || undefined}
-        aria-pressed={indexOpen}
-        data-tour-anchor="index"
-        title="Master overview — every universe, globe, and card"
-        onClick={onToggleIndex}
-      >
-        Index
-      </button>
+      {indexShown && (
+        <button
+          type="button"
+          className="lum-menubar-button"
+          data-active={indexOpen || undefined}
+          aria-pressed={indexOpen}
+          data-tour-anchor="index"
+          title="Master overview — every universe, globe, and card"
+          onClick={onToggleIndex}
+        >
+          Index
+        </button>
+      )}
       {menus.map((menu) => {
         const open = openMenu === menu.id;
         return (
