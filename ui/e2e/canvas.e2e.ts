@@ -41,11 +41,11 @@ describe('space canvas gestures', () => {
     await server?.close();
   });
 
-  async function open(state: AppState, headlines: Record<string, string> = {}): Promise<Page> {
+  async function open(state: AppState, headlines: Record<string, string> = {}, snowGlobe = false): Promise<Page> {
     const context = await browser.newContext({ viewport: VIEW });
     await context.addInitScript((f) => {
       (window as unknown as { __canvasFixture: unknown }).__canvasFixture = f;
-    }, { state, headlines });
+    }, { state, headlines, snowGlobe });
     const page = await watchPageErrors(context).newPage();
     await page.goto(`${server.url}/e2e/pages/canvas.html`);
     await page.waitForFunction(() => !!window.__canvas && !!document.querySelector('.lum-canvas'));
@@ -163,6 +163,8 @@ describe('space canvas gestures', () => {
     const [a0, a1] = around(0.2, 0.3);
     await drag(page, a0, a1);
     expect(await selection(page)).toEqual(['a']);
+    // A lone gallery globe has no highlight of its own: the dashed box shows what is picked.
+    await expect.poll(() => page.locator('.lum-selection-box').count()).toBe(1);
 
     await page.keyboard.down('Shift');
     const [b0, b1] = around(0.5, 0.3);
@@ -181,12 +183,37 @@ describe('space canvas gestures', () => {
     await page.close();
   });
 
+  it('the snow globe moves with a banded selection that holds it', async () => {
+    const page = await open(appState({ globes: [globe('a', 0.3, 0.3)] }), {}, true);
+    const snowAt = () => centreOf(page, '.lum-snow-body');
+    const before = await snowAt();
+    await drag(page, norm(0.2, 0.15), norm(0.6, 0.62));
+    expect(await selection(page)).toHaveLength(2);
+    const from = norm(0.3, 0.3);
+    await drag(page, from, { x: from.x + 120, y: from.y + 60 }, 10);
+    const after = await snowAt();
+    expect(after.x - before.x).toBeCloseTo(120, -1);
+    expect(after.y - before.y).toBeCloseTo(60, -1);
+    const a = (await read(page)).globes[0];
+    expect(a.x * 1600 * S).toBeCloseTo(0.3 * 1600 * S + 120, -1);
+    await page.close();
+  });
+
   it('a tray card dragged sideways selects by marquee; dragged downward it is carried onto a globe', async () => {
     const cards = ['t1', 't2', 't3', 't4'];
     const page = await open(appState({ globes: [globe('g', 0.5, 0.6)], orphanCardIds: cards }), { t1: 'One', t2: 'Two', t3: 'Three', t4: 'Four' });
     const c1 = await centreOf(page, '[data-tray-card="t1"]');
     const c3 = await centreOf(page, '[data-tray-card="t3"]');
-    await drag(page, c1, { x: c3.x, y: c3.y + 4 });
+    await page.mouse.move(c1.x, c1.y);
+    await page.mouse.down();
+    await page.mouse.move(c3.x, c3.y + 4, { steps: 8 });
+    // The dashed box spans exactly from the press to the pointer.
+    const box = await page.locator('.lum-marquee').boundingBox();
+    expect(box).not.toBeNull();
+    expect(Math.abs(box!.x - c1.x)).toBeLessThan(4);
+    expect(Math.abs(box!.y - c1.y)).toBeLessThan(4);
+    expect(Math.abs(box!.x + box!.width - c3.x)).toBeLessThan(4);
+    await page.mouse.up();
     await expect(page.locator('.lum-tray-card.is-selected').count()).resolves.toBe(3);
     await expect(page.locator('.lum-tray__count').textContent()).resolves.toBe('3 selected · drag any to move all');
     await expect(read(page).then((s) => s.openedCardId)).resolves.toBeNull();

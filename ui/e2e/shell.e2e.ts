@@ -24,7 +24,7 @@ describe('main window shell', () => {
   });
 
   /** A fresh installation whose terms are already accepted, booted into the shell. */
-  async function openShell(): Promise<Page> {
+  async function openShell(query = ''): Promise<Page> {
     const context = watchPageErrors(await browser.newContext({ viewport: { width: 1280, height: 820 } }));
     contexts.push(context);
     await context.addInitScript(() => {
@@ -36,12 +36,23 @@ describe('main window shell', () => {
     });
     const page = await context.newPage();
     page.on('dialog', (d) => void d.accept());
-    await page.goto(dev.url + SHELL_PAGE);
+    await page.goto(dev.url + SHELL_PAGE + query);
     await page.locator('.lum-header').waitFor(DEADLINE);
     return page;
   }
 
   const pillStatus = (page: Page) => page.locator('.lum-pill-status');
+
+  /** Gallery globes are drawn on a shared surface: press where the first one's orb lies. */
+  async function clickFirstGlobe(page: Page): Promise<void> {
+    const orb = page.locator('[data-drop-globe]').first();
+    await orb.waitFor({ state: 'attached', ...DEADLINE });
+    const r = await orb.evaluate((el) => {
+      const b = el.getBoundingClientRect();
+      return { x: b.left + b.width / 2, y: b.top + b.height / 2 };
+    });
+    await page.mouse.click(r.x, r.y);
+  }
 
   /** The stored app state's opened card, once the autosave has written it. */
   const storedOpenedCard = (page: Page) =>
@@ -68,8 +79,49 @@ describe('main window shell', () => {
     await expect.poll(() => pillStatus(page).textContent(), DEADLINE).toBe('✓ Saved just now');
   });
 
-  it('closes the open card on Escape but leaves the Create palette', async () => {
+  it('⌘S saves while a globe title is being typed', async () => {
     const page = await openShell();
+    await clickFirstGlobe(page);
+    await page.locator('.lum-title.is-editable').first().click();
+    const field = page.getByRole('textbox', { name: 'Title' });
+    await field.fill('Plans');
+    // Only a full save refreshes the registry mirror (the lightweight save does not).
+    const registry = () => page.evaluate(() => localStorage.getItem('lum-universe-registry'));
+    const before = await registry();
+    await page.keyboard.press('Control+s');
+    await expect.poll(registry, DEADLINE).not.toBe(before);
+    expect(await field.evaluate((el) => el === document.activeElement)).toBe(true);
+  });
+
+  it('opening a card with no editor on screen leaves undo on', async () => {
+    const page = await openShell();
+    const undo = page.getByRole('button', { name: 'Undo' });
+    await page.keyboard.press('Control+g');
+    await expect.poll(() => undo.isEnabled(), DEADLINE).toBe(true);
+    await page.keyboard.press('Control+k');
+    await expect.poll(() => storedOpenedCard(page), DEADLINE).not.toBeNull();
+    expect(await undo.isEnabled()).toBe(true);
+  });
+
+  it('the dock’s globe + button makes a globe', async () => {
+    const page = await openShell();
+    await page.locator('[data-drop-globe]').first().waitFor({ state: 'attached', ...DEADLINE });
+    const globes = () => page.evaluate(() => (JSON.parse(localStorage.getItem('lum-app-state') ?? '{}') as { globes?: unknown[] }).globes?.length ?? 0);
+    const before = await globes();
+    await page.getByRole('button', { name: 'globe +' }).click();
+    await expect.poll(globes, DEADLINE).toBe(before + 1);
+  });
+
+  it.each(['Globe Grid', 'Mind Map Grid'])('View → %s shows the grid and closes the menu', async (entry) => {
+    const page = await openShell('?grids');
+    await page.getByRole('button', { name: 'View' }).click();
+    await page.getByRole('menuitem', { name: entry }).click();
+    await page.getByRole('region', { name: entry }).waitFor(DEADLINE);
+    expect(await page.getByRole('menu').count()).toBe(0);
+  });
+
+  it('closes the open card on Escape but leaves the Create palette', async () => {
+    const page = await openShell('?editor');
     await page.keyboard.press('Control+;');
     const palette = page.getByRole('toolbar', { name: 'Create palette' });
     await palette.waitFor(DEADLINE);

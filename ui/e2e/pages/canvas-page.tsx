@@ -13,7 +13,10 @@ import type { AppState } from '../../src/space/state/types';
 interface Fixture {
   state: AppState;
   headlines?: Record<string, string>;
+  texts?: Record<string, string>;
   inset?: number;
+  snowGlobe?: boolean;
+  mode?: 'space' | 'paper';
 }
 
 declare global {
@@ -30,7 +33,7 @@ const cached = new Map<string, CardSummary>();
 const summaries: SummarySource = {
   summary: (id) => {
     let s = cached.get(id);
-    if (!s) cached.set(id, (s = { headline: headlines[id] ?? '', textPlain: '', svg: null }));
+    if (!s) cached.set(id, (s = { headline: headlines[id] ?? '', textPlain: fixture.texts?.[id] ?? '', svg: null }));
     return s;
   },
   subscribe: () => () => {},
@@ -48,11 +51,11 @@ function Page() {
       <SpaceCanvas
         state={state}
         selection={selection}
-        mode="space"
+        mode={fixture.mode ?? 'space'}
         still={false}
         paused={false}
         inset={fixture.inset ?? 0}
-        snowGlobeShown={false}
+        snowGlobeShown={fixture.snowGlobe ?? false}
         dialogs={{ alert: (t) => alerts.push(t), confirm: () => true }}
         onApply={store.apply}
         onSelectionChange={(s) => {

@@ -3,8 +3,19 @@
 import { createRoot } from 'react-dom/client';
 import { readAppState } from '../../src/space/state/appState';
 import { MainWindow } from '../../src/space/shell/MainWindow';
+import { shellViews } from '../../src/space/shell/registry';
+import type { ShellViews } from '../../src/space/shell/views';
 import { loadDocument } from '../../src/storage/boot/loadDocument';
 import { installUnloadFullSave } from '../../src/storage/universes/fullSave';
+
+// `?grids` and `?editor` mount stand-ins, for flows that only need those views present.
+const query = new URLSearchParams(location.search);
+const Stand = () => <p>stand-in</p>;
+const views: ShellViews = {
+  ...shellViews,
+  ...(query.has('grids') ? { globeGrid: Stand, mindMapGrid: Stand } : {}),
+  ...(query.has('editor') && !shellViews.cardEditor ? { cardEditor: Stand } : {}),
+};
 
 const root = createRoot(document.getElementById('root') as HTMLElement);
 
@@ -15,7 +26,7 @@ void loadDocument({
   startTodayChannel: () => {},
   showMainWindow(universe) {
     installUnloadFullSave();
-    root.render(<MainWindow universe={universe} initialState={readAppState()} />);
+    root.render(<MainWindow universe={universe} initialState={readAppState()} views={views} />);
   },
   showDraftWindow: () => {},
   showMindMapWindow: () => {},

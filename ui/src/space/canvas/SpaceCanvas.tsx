@@ -147,7 +147,10 @@ export function SpaceCanvas(props: SpaceCanvasProps) {
   // The selection box, on the next frame after the selection changes, and
   // every 250 ms while it holds something that moves by itself.
   useLayoutEffect(() => {
-    if (selection.length < 2 || searching || focused) {
+    // A lone template shows its own highlight; any other lone item would show
+    // none (gallery globes are drawn on a shared surface), so it gets the box.
+    const boxed = selection.length >= 2 || (selection.length === 1 && !state.templates.some((t) => t.id === selection[0]));
+    if (!boxed || searching || focused) {
       setBox(null);
       return;
     }
@@ -165,7 +168,7 @@ export function SpaceCanvas(props: SpaceCanvasProps) {
       cancelAnimationFrame(raf);
       window.clearInterval(timer);
     };
-  }, [selection, layout, searching, focused, ctl, props.snowGlobeShown, snow]);
+  }, [selection, layout, searching, focused, ctl, props.snowGlobeShown, snow, state.templates]);
 
   const selected = useMemo(() => new Set(selection), [selection]);
   const due = props.dueCards;

@@ -2,6 +2,7 @@
 // a dragged card. Their gestures are CanvasController's.
 
 import { memo, type CSSProperties, type PointerEvent as ReactPointerEvent, type RefObject } from 'react';
+import { createPortal } from 'react-dom';
 import type { Id } from '../state/types';
 import { drawingUrl, useCardSummary } from '../items/cardSummaries';
 import type { CardDrag } from './controller';
@@ -29,7 +30,9 @@ export function StagingTray({ trayRef, marqueeRef, cardIds, selection, narrow, o
           <TrayCard key={id} cardId={id} selected={selection.includes(id)} onPress={onCardPress} />
         ))}
       </div>
-      <div ref={marqueeRef} className="lum-marquee" />
+      {/* The tray is moved with a transform, which would make it the frame of a
+          fixed box: the marquee lives on the body to follow the pointer exactly. */}
+      {createPortal(<div ref={marqueeRef} className="lum-marquee" />, document.body)}
     </div>
   );
 }

@@ -568,6 +568,11 @@ export class CanvasController {
     const ids = [...this.props.selection];
     const box = this.ui.selectionBoxEl();
     let last = { dx: 0, dy: 0 };
+    // The snow globe is not in the record: it moves with the selection on screen only.
+    const snowStart = this.ui.snowPosition();
+    const snow = ids.includes(SNOW_GLOBE_ID)
+      ? { el: this.registry.get('snow', SNOW_GLOBE_ID), at: this.clampedMover(snowStart, SNOW_RANGE) }
+      : null;
     trackPointer(e, {
       threshold: 4,
       onDragStart: () => this.dragging(true),
@@ -588,11 +593,16 @@ export class CanvasController {
         each('sign', before.signs, after.signs);
         each('template', before.templates, after.templates);
         each('cube', cubesOf(before), cubesOf(after));
+        if (snow) {
+          const p = snow.at(dx, dy);
+          this.nudges.set(snow.el, (p.x - snowStart.x) * W, (p.y - snowStart.y) * H);
+        }
         this.nudges.set(box ?? undefined, dx / this.stage.scale, dy / this.stage.scale);
       },
-      onDragEnd: () => {
+      onDragEnd: (_ev, px, py) => {
         this.endNudges();
         const { dx, dy } = last;
+        if (snow) this.ui.setSnowPosition(snow.at(px, py));
         this.apply((s) => onMoveSelection(s, dx, dy, ids));
       },
       onCancel: () => this.endNudges(),

@@ -52,7 +52,8 @@ export function EditableTitle({ title, placeholder, editable, className, onCommi
     if (!cancelled.current) onCommit(text.trim());
   };
   const onKeyDown = (e: KeyboardEvent<HTMLInputElement>) => {
-    e.stopPropagation();
+    // Window shortcuts that work while typing (save, snow globe) must still arrive.
+    if (!e.metaKey && !e.ctrlKey) e.stopPropagation();
     if (e.key === 'Enter') input.current?.blur();
     else if (e.key === 'Escape') {
       cancelled.current = true;

@@ -46,14 +46,15 @@ import { applyStartingFocus, takeIndexJump } from '../state/startingFocus';
 import type { AppState, Id } from '../state/types';
 import { installGlobalKeys, type KeyAction } from './globalKeys';
 import { Header } from './header/Header';
-import { buildMenus, type MenuAction, type MenuCommand } from './header/menus';
+import { buildMenus, missingCommands, mountedOf, type MenuAction, type MenuCommand } from './header/menus';
 import { openHelpDocument, showEmojiPicker } from './hostActions';
 import { revealSafetyCopies } from '../../host/safetyCopies';
 import { iconPhotoStore, iconPhotosOf } from './iconPhotos';
 import { jumpHere, pendingJump } from './indexJump';
+import { DockBar } from './DockBar';
 import { MainView } from './MainView';
 import { Overlays } from './Overlays';
-import { CreatePalette, type PaletteChoice } from './palette/CreatePalette';
+import { CreatePalette, paletteMissing, type PaletteChoice } from './palette/CreatePalette';
 import { readIndexPinned, readStillMode, writeIndexPinned, writeStillMode } from './prefs';
 import { shellServices, shellViews } from './registry';
 import { createShellSession } from './session';
@@ -121,10 +122,11 @@ export function MainWindow({ universe, initialState, views = shellViews, service
   const mainRef = useRef<HTMLElement>(null);
   const photos = useMemo(() => iconPhotoStore(), []);
 
-  const cardOpen = state.openedCardId !== null;
   const CardEditor = views.cardEditor;
-  const cardShown = cardOpen && CardEditor !== undefined;
-  const covered = canvasCovered(ui, cardShown);
+  // A card counts as open only while its editor is on screen: an open card
+  // turns undo off, and nothing may turn it off unseen.
+  const cardOpen = state.openedCardId !== null && CardEditor !== undefined;
+  const covered = canvasCovered(ui, cardOpen);
   const tourShown = ui.dialogs.tour !== null;
 
   // The latest values for listeners installed once.
@@ -199,7 +201,8 @@ export function MainWindow({ universe, initialState, views = shellViews, service
     (grid: 'globeGrid' | 'mindMapGrid') => {
       const out = toggleGrid(latest.current.ui, grid);
       if (out.clearFocus) apply(onUnfocus);
-      setUi(out.ui);
+      // A menu entry may have asked for this: the menu closes with it.
+      setUi({ ...out.ui, openMenu: null });
     },
     [apply],
   );
@@ -223,9 +226,10 @@ export function MainWindow({ universe, initialState, views = shellViews, service
   const openCard = useCallback((cardId: Id) => apply((s) => onCardClick(s, cardId)), [apply]);
 
   const toggleIndex = useCallback(() => {
+    if (!views.indexPanel) return;
     patchUi((u) => ({ ...u, indexOpen: !u.indexOpen, problemReport: false }));
     notifyUniverseListChanged();
-  }, [patchUi]);
+  }, [patchUi, views.indexPanel]);
 
   const setPinned = useCallback(
     (pinned: boolean) => {
@@ -427,9 +431,10 @@ export function MainWindow({ universe, initialState, views = shellViews, service
   );
 
   // ---- derived props ----
+  const missing = useMemo(() => missingCommands(mountedOf(views, services)), [views, services]);
   const menus = useMemo(
-    () => buildMenus({ inHost: isHost(), paletteShown: ui.palette, toursDone, version: product.version }),
-    [ui.palette, toursDone],
+    () => buildMenus({ inHost: isHost(), paletteShown: ui.palette, toursDone, version: product.version, missing }),
+    [ui.palette, toursDone, missing],
   );
   const [canUndo, canRedo] = historySteps.split('/').map((v) => v === 'true');
   const offered = undoOffered(ui, cardOpen);
@@ -479,6 +484,8 @@ export function MainWindow({ universe, initialState, views = shellViews, service
         menus={menus}
         openMenu={ui.openMenu}
         indexOpen={ui.indexOpen}
+        indexShown={views.indexPanel !== undefined}
+        searchShown={views.searchBar !== undefined}
         still={ui.still}
         searchOpen={ui.search.open}
         canUndo={offered && canUndo}
@@ -536,13 +543,13 @@ export function MainWindow({ universe, initialState, views = shellViews, service
         )}
       </div>
 
-      {Dock && (
-        <div className="lum-dock">
-          <Dock state={state} onOpenAlertTray={() => AlertTray && patchUi((u) => withDialogs(u, { alertTray: true }))} />
-        </div>
+      {ui.mainView === 'canvas' && !covered && (
+        <DockBar onCreateGlobe={() => runCommand('createGlobe')}>
+          {Dock && <Dock state={state} onOpenAlertTray={() => AlertTray && patchUi((u) => withDialogs(u, { alertTray: true }))} />}
+        </DockBar>
       )}
 
-      {ui.palette && <CreatePalette onChoose={choosePalette} onClose={() => patchUi((u) => ({ ...u, palette: false }))} />}
+      {ui.palette && <CreatePalette missing={paletteMissing(missing)} onChoose={choosePalette} onClose={() => patchUi((u) => ({ ...u, palette: false }))} />}
 
       <Overlays
         views={views}

@@ -29,10 +29,10 @@ export const shellViews: ShellViews = {
 
 /** Outside the host the Today page opens as a browser window of its own. */
 function openTodayInBrowser(): void {
-  if (isHost()) return;
   window.open('/today/index.html', 'lum-today', 'width=1040,height=900');
 }
 
+// A service left out hides the controls that would call it.
 export const shellServices: ShellServices = {
-  openTodayWindow: openTodayInBrowser,
+  openTodayWindow: isHost() ? undefined : openTodayInBrowser,
 };

@@ -1,8 +1,12 @@
 import { cleanup, fireEvent, render, screen } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
+import { detectPlatform, setPlatformForTesting } from '../../host/platform';
 import { TermsGate } from './TermsGate';
 
-afterEach(cleanup);
+afterEach(() => {
+  cleanup();
+  setPlatformForTesting(detectPlatform());
+});
 
 describe('terms gate', () => {
   it('focuses the accept button and keeps Tab and Shift+Tab inside the gate', () => {
@@ -37,23 +41,37 @@ describe('terms gate', () => {
     expect(onAccepted).not.toHaveBeenCalled();
   });
 
-  it('shows the five points with their bold parts', () => {
+  it.each([
+    {
+      platform: 'mac' as const,
+      backups:
+        'Backups stay in your hands. Save any universe as a .verse file, and use your Mac’s own backup (Time Machine). LUM also keeps local rescue copies before risky operations (Help → Show Safety Copies) — nothing ever leaves your Mac',
+      leaves: 'nothing ever leaves your Mac',
+      system: 'macOS system features from Apple',
+    },
+    {
+      platform: 'other' as const,
+      backups:
+        'Backups stay in your hands. Save any universe as a .verse file, and use your computer’s own backups. LUM also keeps local rescue copies before risky operations (Help → Show Safety Copies) — nothing ever leaves your computer',
+      leaves: 'nothing ever leaves your computer',
+      system: 'features of your system',
+    },
+  ])('shows the five points with their bold parts in the words of $platform', ({ platform, backups, leaves, system }) => {
+    setPlatformForTesting(platform);
     render(<TermsGate onAccept={() => {}} onAccepted={() => {}} />);
     const items = screen.getAllByRole('listitem').map((li) => li.textContent);
     expect(items[0]).toBe("Your notes live on your device. There's no account and no server.");
-    expect(items[1]).toBe(
-      'Backups stay in your hands. Save any universe as a .verse file, and use your Mac’s own backup (Time Machine). LUM also keeps local rescue copies before risky operations (Help → Show Safety Copies) — nothing ever leaves your Mac',
-    );
+    expect(items[1]).toBe(backups);
     expect(items[4]).toBe(
-      'Any “Writing Tools” or AI options you see in menus are macOS system features from Apple — LUM itself contains no AI and never sends your notes anywhere.',
+      `Any “Writing Tools” or AI options you see in menus are ${system} — LUM itself contains no AI and never sends your notes anywhere.`,
     );
     expect(Array.from(document.querySelectorAll('strong'), (s) => s.textContent)).toEqual([
       'on your device',
       'Backups stay in your hands.',
-      'nothing ever leaves your Mac',
+      leaves,
       'local-only',
       'casual-view shield',
-      'macOS system features from Apple',
+      system,
     ]);
   });
 });

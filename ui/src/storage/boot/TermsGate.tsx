@@ -3,6 +3,7 @@
 import { useEffect, useRef, useState, type KeyboardEvent } from 'react';
 import termsText from '../../../data/terms.txt?raw';
 import { product } from '../../product';
+import { platformWord } from '../../host/platform';
 
 const FOCUSABLE =
   'a[href], button:not([disabled]), textarea:not([disabled]), input:not([disabled]), select:not([disabled]), [tabindex]:not([tabindex="-1"])';
@@ -70,9 +71,9 @@ export function TermsGate({ onAccept, onAccepted }: TermsGateProps) {
             Your notes live <strong>on your device</strong>. There's no account and no server.
           </li>
           <li>
-            <strong>Backups stay in your hands.</strong> Save any universe as a .verse file, and use your Mac’s own
-            backup (Time Machine). LUM also keeps local rescue copies before risky operations (Help → Show Safety
-            Copies) — <strong>nothing ever leaves your Mac</strong>
+            <strong>Backups stay in your hands.</strong> Save any universe as a .verse file, and use{' '}
+            {platformWord('ownBackup')}. LUM also keeps local rescue copies before risky operations (Help → Show Safety
+            Copies) — <strong>nothing ever leaves {platformWord('yourMachine')}</strong>
           </li>
           <li>
             Any usage metrics are <strong>local-only</strong> and never sent anywhere.
@@ -81,7 +82,7 @@ export function TermsGate({ onAccept, onAccepted }: TermsGateProps) {
             In-app privacy screens are a <strong>casual-view shield</strong>, not security or encryption.
           </li>
           <li>
-            Any “Writing Tools” or AI options you see in menus are <strong>macOS system features from Apple</strong>
+            Any “Writing Tools” or AI options you see in menus are <strong>{platformWord('systemFeatures')}</strong>
             {' '}— LUM itself contains no AI and never sends your notes anywhere.
           </li>
         </ul>

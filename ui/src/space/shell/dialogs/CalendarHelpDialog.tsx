@@ -1,4 +1,5 @@
 import { product } from '../../../product';
+import { platformWord } from '../../../host/platform';
 import { Modal } from './Modal';
 
 const STEPS = [
@@ -35,7 +36,7 @@ const PROVIDERS: readonly { name: string; steps: readonly string[] }[] = [
 ];
 
 const GOOD_TO_KNOW = [
-  'Private: the link is stored in your Mac’s Keychain, and your events never leave your Mac',
+  `Private: the link is stored in ${platformWord('keychainOfMachine')}, and your events never leave ${platformWord('yourMachine')}`,
   'Treat the link like a password: anyone who has it can see your calendar.',
   'Updates every 15 minutes, or click Refresh calendar anytime.',
   'One calendar at a time for now',

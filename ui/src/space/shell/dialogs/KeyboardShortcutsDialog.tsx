@@ -1,3 +1,4 @@
+import { formatShortcuts } from '../../../host/platform';
 import { Modal } from './Modal';
 
 export interface ShortcutRow {
@@ -40,7 +41,7 @@ export function KeyboardShortcutsDialog({ onClose }: { onClose(): void }) {
             {rows.map((row) => (
               <div key={row.keys} className="lum-shortcut-row">
                 <dt>
-                  <kbd>{row.keys}</kbd>
+                  <kbd>{formatShortcuts(row.keys)}</kbd>
                 </dt>
                 <dd>{row.meaning}</dd>
               </div>

@@ -3,6 +3,7 @@
 import type { ViewMode } from '../../../storage/keys';
 import type { SaveStatus } from '../../../storage/saveStatus';
 import type { MenuId } from '../uiState';
+import { formatShortcuts } from '../../../host/platform';
 import { Logo, PauseIcon, PlayIcon, RedoIcon, SearchIcon, UndoIcon } from './icons';
 import type { Menu, MenuAction } from './menus';
 import { MenuBar } from './MenuBar';
@@ -12,6 +13,9 @@ export interface HeaderProps {
   menus: Menu[];
   openMenu: MenuId | null;
   indexOpen: boolean;
+  /** Whether the Index and search are in this build; a control that would do nothing is not shown. */
+  indexShown: boolean;
+  searchShown: boolean;
   still: boolean;
   searchOpen: boolean;
   canUndo: boolean;
@@ -41,6 +45,7 @@ export function Header(p: HeaderProps) {
           menus={p.menus}
           openMenu={p.openMenu}
           indexOpen={p.indexOpen}
+          indexShown={p.indexShown}
           onOpenMenuChange={p.onOpenMenuChange}
           onToggleIndex={p.onToggleIndex}
           onChoose={p.onChoose}
@@ -49,17 +54,19 @@ export function Header(p: HeaderProps) {
           <button type="button" className="lum-icon-button" aria-label={motion} title={motion} aria-pressed={p.still} onClick={p.onToggleStill}>
             {p.still ? <PlayIcon /> : <PauseIcon />}
           </button>
-          <button
-            type="button"
-            className="lum-icon-button"
-            aria-label="Search"
-            title="Search (⌘F)"
-            aria-pressed={p.searchOpen}
-            data-tour-anchor="search"
-            onClick={p.onToggleSearch}
-          >
-            <SearchIcon />
-          </button>
+          {p.searchShown && (
+            <button
+              type="button"
+              className="lum-icon-button"
+              aria-label="Search"
+              title={formatShortcuts('Search (⌘F)')}
+              aria-pressed={p.searchOpen}
+              data-tour-anchor="search"
+              onClick={p.onToggleSearch}
+            >
+              <SearchIcon />
+            </button>
+          )}
           <button type="button" className="lum-icon-button" aria-label="Undo" title="Undo" disabled={!p.canUndo} onClick={p.onUndo}>
             <UndoIcon />
           </button>

@@ -4,17 +4,19 @@
 import { useEffect, useRef } from 'react';
 import type { MenuId } from '../uiState';
 import type { Menu, MenuAction } from './menus';
+import { formatShortcuts } from '../../../host/platform';
 
 export interface MenuBarProps {
   menus: Menu[];
   openMenu: MenuId | null;
   indexOpen: boolean;
+  indexShown: boolean;
   onOpenMenuChange(menu: MenuId | null): void;
   onToggleIndex(): void;
   onChoose(action: MenuAction): void;
 }
 
-export function MenuBar({ menus, openMenu, indexOpen, onOpenMenuChange, onToggleIndex, onChoose }: MenuBarProps) {
+export function MenuBar({ menus, openMenu, indexOpen, indexShown, onOpenMenuChange, onToggleIndex, onChoose }: MenuBarProps) {
   const bar = useRef<HTMLElement>(null);
 
   useEffect(() => {
@@ -29,17 +31,19 @@ export function MenuBar({ menus, openMenu, indexOpen, onOpenMenuChange, onToggle
 
   return (
     <nav className="lum-menubar" ref={bar} aria-label="Main menu">
-      <button
-        type="button"
-        className="lum-menubar-button"
-        data-active={indexOpen || undefined}
-        aria-pressed={indexOpen}
-        data-tour-anchor="index"
-        title="Master overview — every universe, globe, and card"
-        onClick={onToggleIndex}
-      >
-        Index
-      </button>
+      {indexShown && (
+        <button
+          type="button"
+          className="lum-menubar-button"
+          data-active={indexOpen || undefined}
+          aria-pressed={indexOpen}
+          data-tour-anchor="index"
+          title="Master overview — every universe, globe, and card"
+          onClick={onToggleIndex}
+        >
+          Index
+        </button>
+      )}
       {menus.map((menu) => {
         const open = openMenu === menu.id;
         return (
@@ -76,7 +80,7 @@ export function MenuBar({ menus, openMenu, indexOpen, onOpenMenuChange, onToggle
                       {entry.label}
                       {entry.done && <span className="lum-menu-done"> ✓</span>}
                     </span>
-                    {entry.hint && <span className="lum-menu-hint">{entry.hint}</span>}
+                    {entry.hint && <span className="lum-menu-hint">{formatShortcuts(entry.hint)}</span>}
                   </button>
                 ))}
                 {menu.note && <div className="lum-menu-note">{menu.note}</div>}

@@ -14,6 +14,9 @@ export interface StatusPillProps {
   onClick(): void;
 }
 
+const AT_RISK_TEXT =
+  'This browser may clear stored data: it has not promised to keep it. Save your universes as .verse files (Index → ⋯) to keep a copy.';
+
 export function StatusPill({ universeName, status, now, viewMode, atRisk, onClick }: StatusPillProps) {
   const text = saveStatusText(status, now);
   return (
@@ -30,7 +33,7 @@ export function StatusPill({ universeName, status, now, viewMode, atRisk, onClic
       <span className="lum-pill-name">{universeName || 'Untitled'}</span>
       {text !== '' && <span className="lum-pill-status">{text}</span>}
       {atRisk && (
-        <span className="lum-pill-risk" role="img" aria-label="This browser may clear stored data">
+        <span className="lum-pill-risk" role="img" aria-label={AT_RISK_TEXT} title={AT_RISK_TEXT}>
           !
         </span>
       )}

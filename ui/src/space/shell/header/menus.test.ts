@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { buildMenus, type MenuOptions } from './menus';
+import { buildMenus, missingCommands, type MenuOptions } from './menus';
 
 const options: MenuOptions = { inHost: false, paletteShown: false, toursDone: {}, version: '2.7.7' };
 const labels = (o: Partial<MenuOptions>, menu: string) =>
@@ -38,5 +38,15 @@ describe('header menus', () => {
       ['Elements Tour', false],
       ['Mind Maps Tour', false],
     ]);
+  });
+
+  it('leaves out what is not mounted, and a menu left empty', () => {
+    const missing = missingCommands({ views: new Set(['canvas', 'globeGrid']), services: new Set(['openTodayWindow']) });
+    expect([...missing].sort()).toEqual(['elements', 'linePicker', 'mindMapGrid', 'mindMapMaker', 'newIcon', 'reportProblem']);
+    const menus = buildMenus({ ...options, missing });
+    expect(menus.map((m) => m.id)).toEqual(['create', 'view', 'help', 'tours']);
+    expect(menus.find((m) => m.id === 'view')?.entries.map((e) => e.label)).toEqual(['Daywheel', 'Globe Grid']);
+    expect(menus.find((m) => m.id === 'create')?.entries.map((e) => e.label)).toEqual(['Card', 'Globe', 'Cube', 'Text', 'Show Pallet']);
+    expect(labels({ missing }, 'help')).not.toContain('Report a Problem');
   });
 });

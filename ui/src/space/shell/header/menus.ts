@@ -52,6 +52,42 @@ export interface MenuOptions {
   paletteShown: boolean;
   toursDone: ToursDone;
   version: string;
+  /** Commands whose feature is not in this build yet; their entries are left out. */
+  missing?: ReadonlySet<MenuCommand>;
+}
+
+/** What the main window has plugged in, by the names of its mounting points. */
+export interface Mounted {
+  views: ReadonlySet<string>;
+  services: ReadonlySet<string>;
+}
+
+// The mounting point each command needs; a command not listed needs none.
+const NEEDS: Partial<Record<MenuCommand, { view: string } | { service: string }>> = {
+  newIcon: { view: 'iconEditor' },
+  elements: { view: 'elementsPicker' },
+  linePicker: { view: 'linePicker' },
+  globeGrid: { view: 'globeGrid' },
+  mindMapGrid: { view: 'mindMapGrid' },
+  reportProblem: { view: 'indexPanel' },
+  daywheel: { service: 'openTodayWindow' },
+  mindMapMaker: { service: 'openMindMap' },
+};
+
+/** The names of the views and services that are plugged in. */
+export function mountedOf(views: object, services: object): Mounted {
+  const present = (o: object) => new Set(Object.entries(o).filter(([, v]) => v !== undefined).map(([k]) => k));
+  return { views: present(views), services: present(services) };
+}
+
+/** Commands that would do nothing here because their view or service is not mounted. */
+export function missingCommands(mounted: Mounted): Set<MenuCommand> {
+  const out = new Set<MenuCommand>();
+  for (const [command, need] of Object.entries(NEEDS) as [MenuCommand, { view: string } | { service: string }][]) {
+    const there = 'view' in need ? mounted.views.has(need.view) : mounted.services.has(need.service);
+    if (!there) out.add(command);
+  }
+  return out;
 }
 
 const cmd = (label: string, command: MenuCommand, hint?: string): MenuEntry =>
@@ -59,7 +95,9 @@ const cmd = (label: string, command: MenuCommand, hint?: string): MenuEntry =>
 
 export function buildMenus(o: MenuOptions): Menu[] {
   const hostOnly = (entry: MenuEntry): MenuEntry[] => (o.inHost ? [entry] : []);
-  return [
+  const missing = o.missing ?? new Set<MenuCommand>();
+  const present = (entry: MenuEntry): boolean => entry.action.type !== 'command' || !missing.has(entry.action.command);
+  const menus: Menu[] = [
     {
       id: 'create',
       label: 'Create',
@@ -109,4 +147,5 @@ export function buildMenus(o: MenuOptions): Menu[] {
       entries: TOURS.map((t) => ({ label: t.label, done: o.toursDone[t.id] === true, action: { type: 'tour', tour: t.id } })),
     },
   ];
+  return menus.map((m) => ({ ...m, entries: m.entries.filter(present) })).filter((m) => m.entries.length > 0);
 }

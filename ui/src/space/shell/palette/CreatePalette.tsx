@@ -3,6 +3,7 @@
 
 import { useEffect, useRef, useState, type PointerEvent as ReactPointerEvent } from 'react';
 import { buttonOffset, clampPalette, initialPalettePosition, PALETTE_SIZE, type Point } from './paletteGeometry';
+import type { MenuCommand } from '../header/menus';
 
 export type PaletteChoice = 'globe' | 'cube' | 'card' | 'icon' | 'text' | 'element';
 
@@ -15,14 +16,24 @@ const BUTTONS: readonly { choice: PaletteChoice; label: string }[] = [
   { choice: 'element', label: 'Element' },
 ];
 
+/** The palette's choices whose command is not in this build. */
+export function paletteMissing(missing: ReadonlySet<MenuCommand>): Set<PaletteChoice> {
+  const out = new Set<PaletteChoice>();
+  if (missing.has('newIcon')) out.add('icon');
+  if (missing.has('elements')) out.add('element');
+  return out;
+}
+
 export interface CreatePaletteProps {
+  /** Shown greyed, saying they are not there yet, so the ring keeps its places. */
+  missing?: ReadonlySet<PaletteChoice>;
   onChoose(choice: PaletteChoice): void;
   onClose(): void;
 }
 
 const viewport = (): { w: number; h: number } => ({ w: window.innerWidth, h: window.innerHeight });
 
-export function CreatePalette({ onChoose, onClose }: CreatePaletteProps) {
+export function CreatePalette({ missing, onChoose, onClose }: CreatePaletteProps) {
   const [pos, setPos] = useState<Point>(() => {
     const { w, h } = viewport();
     return clampPalette(initialPalettePosition(w, h), w, h);
@@ -70,12 +81,15 @@ export function CreatePalette({ onChoose, onClose }: CreatePaletteProps) {
       </button>
       {BUTTONS.map((b, i) => {
         const o = buttonOffset(i);
+        const absent = missing?.has(b.choice) ?? false;
         return (
           <button
             type="button"
             key={b.choice}
             className="lum-palette-button"
             style={{ left: centre + o.x, top: centre + o.y }}
+            disabled={absent}
+            title={absent ? `${b.label}: not in this version yet` : undefined}
             onClick={() => onChoose(b.choice)}
           >
             {b.label}

@@ -2,6 +2,7 @@
 // shows the step in a bubble beside it, and takes every key while shown.
 
 import { useCallback, useEffect, useLayoutEffect, useState } from 'react';
+import { formatShortcuts } from '../../../host/platform';
 import { anchorHighlight, placeBubble, type AnchorEnvironment, type Highlight, type Rect } from './tourLayout';
 import { pictureSource, type Tour, type TourAnchor } from './tours';
 
@@ -110,7 +111,7 @@ export function TourPlayer({ tour, canvasElement, onLeave, onDone }: TourPlayerP
         </button>
         {picture && <img className="lum-tour-picture" src={picture} alt="" />}
         <h3 className="lum-tour-title">{step.title}</h3>
-        <p className="lum-tour-body">{step.body}</p>
+        <p className="lum-tour-body">{formatShortcuts(step.body)}</p>
         <div className="lum-tour-foot">
           <div className="lum-tour-dots" aria-label={`Step ${index + 1} of ${tour.steps.length}`}>
             {tour.steps.map((_, i) => (

@@ -1,6 +1,8 @@
 // The four guided tours, in menu order. A step may point at a tour anchor and
 // may name a picture (a screenshot of the view it describes, by subject).
 
+import { platformWord } from '../../../host/platform';
+
 export type TourId = 'starter' | 'cards' | 'elements' | 'mindmaps';
 
 /** Anchors carried by header elements, plus the two soft anchors of the canvas. */
@@ -50,7 +52,7 @@ const starter: TourStep[] = [
     anchor: 'index',
     picture: 'save-verse',
     title: 'Save as .verse',
-    body: 'Your backup: Index → ⋯ → Save as .verse puts a whole universe in a file. Keep Time Machine on for the rest.',
+    body: `Your backup: Index → ⋯ → Save as .verse puts a whole universe in a file. ${platformWord('backupOn')}`,
   },
   {
     anchor: 'pill',

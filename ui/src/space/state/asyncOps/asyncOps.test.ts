@@ -72,7 +72,8 @@ describe('duplicating in the gallery', () => {
     expect(await ops.gallery.onDuplicateGlobeInGallery(live, 'g1')).toBe('Ideas COPY');
     const [source, copy] = live.getState().globes;
     expect(source.cardIds).toEqual(['k1', 'k2']);
-    expect(copy).toMatchObject({ title: 'Ideas COPY', x: 0.95, y: expect.closeTo(0.26), orbitPathId: null, attachedIconId: null });
+    // Right of it is off the stage, so the copy goes to its left, clear of it.
+    expect(copy).toMatchObject({ title: 'Ideas COPY', x: expect.closeTo(0.81), y: 0.2, orbitPathId: null, attachedIconId: null });
     expect(copy.id).not.toBe('g1');
     const [n1, n2] = copy.cardIds;
     expect([n1, n2]).not.toContain('k1');
@@ -85,7 +86,7 @@ describe('duplicating in the gallery', () => {
     const { live } = await openA();
     expect(await ops.gallery.onDuplicateCubeInGallery(live, 'q1')).toBe('Box COPY');
     const copy = live.getState().cubes?.[1];
-    expect(copy).toMatchObject({ title: 'Box COPY', moonOfGlobeId: null, orbitPathId: null, x: expect.closeTo(0.46) });
+    expect(copy).toMatchObject({ title: 'Box COPY', moonOfGlobeId: null, orbitPathId: null, x: expect.closeTo(0.52), y: 0.4 });
     expect(w.cardMeta.get(copy?.cardIds[0] ?? '')).toEqual({ headline: 'head k3' });
   });
 });

@@ -6,6 +6,7 @@ import type { CardMeta } from '../../../cards/meta';
 import { getCardScene, getCardSvg, setCardScene, setCardSvg } from '../../../storage/blobStore';
 import { makeId } from '../ids';
 import { clamp, cubesOf, withCubes } from '../ops/common';
+import { besideSpot, type Point } from '../ops/placement';
 import type { AppState, Cube, Globe, Id } from '../types';
 
 /** What the asynchronous operations need of the live app state. */
@@ -94,6 +95,18 @@ async function copyCardsLive(cards: Map<Id, Id>, kind: HostKind): Promise<void> 
   await Promise.all(writes);
 }
 
+function positionOf(item: { x?: number; y?: number }): Point {
+  return { x: typeof item.x === 'number' ? item.x : 0.5, y: typeof item.y === 'number' ? item.y : 0.5 };
+}
+
+/** Beside the source where the copy covers nothing; a small shift when every side is taken. */
+export function copySpot(state: AppState, source: Globe | Cube): Point {
+  const others = [...state.globes, ...cubesOf(state), ...state.signs, ...state.icons, ...state.spacePorts, ...state.templates]
+    .filter((item) => item.id !== source.id)
+    .map(positionOf);
+  return besideSpot(positionOf(source), others) ?? { x: shifted(source.x), y: shifted(source.y) };
+}
+
 /** Duplicates a globe or cube beside itself; returns the new title, or null when it is gone. */
 export async function duplicateInGallery(live: LiveState, kind: HostKind, id: Id): Promise<string | null> {
   const source = findHost(live.getState(), kind, id);
@@ -101,7 +114,7 @@ export async function duplicateInGallery(live: LiveState, kind: HostKind, id: Id
   const cards = newCardIds(source.cardIds);
   await copyCardsLive(cards, kind);
   const title = duplicateTitle(source.title);
-  const at = { x: shifted(source.x), y: shifted(source.y) };
+  const at = copySpot(live.getState(), source);
   if (kind === 'globe') {
     const copy = copyGlobe(source as Globe, cards, at, title);
     live.apply((s) => ({ ...s, globes: [...s.globes, copy] }));

@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { freeSpot, groupFit, spaceMoonAngles, spaceOrbitPhases } from './placement';
+import { besideSpot, freeSpot, groupFit, spaceMoonAngles, spaceOrbitPhases } from './placement';
 
 const cellCentre = (column: number, row: number) => ({ x: (column + 0.5) / 4, y: (row + 0.5) / 3 });
 const allCells = Array.from({ length: 12 }, (_, i) => cellCentre(i % 4, Math.floor(i / 4)));
@@ -102,5 +102,23 @@ describe('even spacing', () => {
     // 0.8 comes next after 0.75, then 0.1 (offset 0.35).
     expect(spaced.others[0]).toBeCloseTo((0.75 + 1 / 3) % 1);
     expect(spaced.others[1]).toBeCloseTo((0.75 + 2 / 3) % 1);
+  });
+});
+
+describe('a spot beside an item', () => {
+  it.each([
+    ['right when free', { x: 0.5, y: 0.5 }, [], { x: 0.62, y: 0.5 }],
+    ['left at the right edge', { x: 0.93, y: 0.5 }, [], { x: 0.81, y: 0.5 }],
+    ['below when both sides are taken', { x: 0.5, y: 0.3 }, [{ x: 0.62, y: 0.3 }, { x: 0.38, y: 0.35 }], { x: 0.5, y: 0.52 }],
+    ['a diagonal when the four sides are taken', { x: 0.5, y: 0.5 }, [{ x: 0.6, y: 0.5 }, { x: 0.4, y: 0.5 }, { x: 0.5, y: 0.7 }, { x: 0.5, y: 0.3 }], { x: 0.62, y: 0.72 }],
+  ])('%s', (_name, source, items, expected) => {
+    const p = besideSpot(source, items);
+    expect(p?.x).toBeCloseTo(expected.x);
+    expect(p?.y).toBeCloseTo(expected.y);
+  });
+
+  it('gives up when every side is taken, so the caller falls back', () => {
+    const ring = [-1, 0, 1].flatMap((dx) => [-1, 0, 1].map((dy) => ({ x: 0.5 + dx * 0.12, y: 0.5 + dy * 0.22 })));
+    expect(besideSpot({ x: 0.5, y: 0.5 }, ring)).toBeNull();
   });
 });

@@ -140,3 +140,30 @@ export const MOVE_RANGES = {
 export function clampInto(p: Point, range: Range2D): Point {
   return { x: clamp(p.x, range.x[0], range.x[1]), y: clamp(p.y, range.y[0], range.y[1]) };
 }
+
+// A gallery globe's box is 165 × 200 units on a stage at least 1600 × 1000:
+// centres this far apart in both directions never overlap.
+const CLEAR_X = 0.11;
+const CLEAR_Y = 0.21;
+
+const BESIDE: readonly (readonly [number, number])[] = [
+  [1, 0], [-1, 0], [0, 1], [0, -1], [1, 1], [-1, 1], [1, -1], [-1, -1],
+];
+
+function overlaps(p: Point, items: readonly Point[]): boolean {
+  return items.some((q) => Math.abs(q.x - p.x) < CLEAR_X && Math.abs(q.y - p.y) < CLEAR_Y);
+}
+
+/**
+ * A spot next to `source` (right, left, below, above, then the diagonals)
+ * where a copy covers no other item, kept inside 0.05..0.95; null when
+ * every side is taken.
+ */
+export function besideSpot(source: Point, items: readonly Point[]): Point | null {
+  for (const [dx, dy] of BESIDE) {
+    const p = { x: source.x + dx * (CLEAR_X + 0.01), y: source.y + dy * (CLEAR_Y + 0.01) };
+    if (p.x < 0.05 || p.x > 0.95 || p.y < 0.05 || p.y > 0.95) continue;
+    if (!overlaps(p, items)) return p;
+  }
+  return null;
+}
