@@ -15,9 +15,8 @@ struct WebHost::Record {
     std::string label;
     GtkWindow* window = nullptr;    // owned by GTK as a toplevel
     WebKitWebView* view = nullptr;  // owned by the window
-    // Our own references: the window disposes its child before it emits
-    // "destroy", and we still disconnect from both there.
-    GObjectPtr<GtkWindow> keepWindow;
+    // Our own reference: the window disposes its child before it emits
+    // "destroy", and we still disconnect from the view there.
     GObjectPtr<WebKitWebView> keepView;
     GObjectPtr<WebKitUserContentManager> content;
     std::string token;  // known to this window's bridge script only
@@ -192,7 +191,6 @@ Status WebHost::openWindow(const WindowSpec& spec) {
         gtk_widget_set_size_request(GTK_WIDGET(record->view), spec.minWidth, spec.minHeight);
 
     record->window = GTK_WINDOW(gtk_application_window_new(app_));
-    record->keepWindow = GObjectPtr<GtkWindow>::retain(record->window);
     gtk_window_set_title(record->window, spec.title.c_str());
     gtk_window_set_default_size(record->window, spec.width, spec.height);
     gtk_window_set_resizable(record->window, spec.resizable);
