@@ -23,6 +23,7 @@ inline std::string caseName(std::size_t index, std::string_view text) {
         }
         if (name.size() >= 48) break;
     }
+    if (name.find('_') == std::string::npos) name += text.empty() ? "_empty" : "_symbols";
     return name;
 }
 
