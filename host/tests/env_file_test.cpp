@@ -1,7 +1,6 @@
 #include "app/env_file.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -51,14 +50,16 @@ class EnvName : public ::testing::TestWithParam<NameCase> {};
 
 // Loader and module variables would let whoever writes the file run their
 // own code inside the host; only harmless settings pass.
-TEST_P(EnvName, OnlyHarmlessSettingsPass) { EXPECT_EQ(envNameAllowed(GetParam().name), GetParam().allowed); }
+TEST_P(EnvName, OnlyHarmlessSettingsPass) {
+    EXPECT_EQ(envNameAllowed(GetParam().name), GetParam().allowed);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EnvName,
     ::testing::Values(NameCase{"LUMORA_TEST", true}, NameCase{"LANG", true}, NameCase{"LC_ALL", true},
                       NameCase{"TZ", true}, NameCase{"G_MESSAGES_DEBUG", true}, NameCase{"GDK_BACKEND", true},
-                      NameCase{"GTK_THEME", true}, NameCase{"WEBKIT_DEBUG", true},
-                      NameCase{"LD_PRELOAD", false}, NameCase{"LD_LIBRARY_PATH", false}, NameCase{"LD_AUDIT", false},
+                      NameCase{"GTK_THEME", true}, NameCase{"WEBKIT_DEBUG", true}, NameCase{"LD_PRELOAD", false},
+                      NameCase{"LD_LIBRARY_PATH", false}, NameCase{"LD_AUDIT", false},
                       NameCase{"GIO_EXTRA_MODULES", false}, NameCase{"GIO_MODULE_DIR", false},
                       NameCase{"GTK_MODULES", false}, NameCase{"GTK_PATH", false}, NameCase{"GTK_IM_MODULE", false},
                       NameCase{"GST_PLUGIN_PATH", false}, NameCase{"GST_PLUGIN_SYSTEM_PATH_1_0", false},
@@ -69,8 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"HOME", false}, NameCase{"XDG_DATA_HOME", false}, NameCase{"XDG_DATA_DIRS", false},
                       NameCase{"SSL_CERT_FILE", false}, NameCase{"CURL_CA_BUNDLE", false},
                       NameCase{"LIBGL_DRIVERS_PATH", false}, NameCase{"__EGL_VENDOR_LIBRARY_DIRS", false},
-                      NameCase{"DBUS_SESSION_BUS_ADDRESS", false}, NameCase{"LUMORA_", false},
-                      NameCase{"LC_", false}, NameCase{"lang", false}),
+                      NameCase{"DBUS_SESSION_BUS_ADDRESS", false}, NameCase{"LUMORA_", false}, NameCase{"LC_", false},
+                      NameCase{"lang", false}),
     lumora::testing::namedBy([](const NameCase& c) { return std::string(c.name); }));
 
 class EnvFileLoad : public ::testing::Test {

@@ -57,11 +57,10 @@ TEST_F(FileScopeTest, LocatesTheFolderAndEverythingBelowItAsText) {
 }
 
 TEST_F(FileScopeTest, RefusesPathsOutsideIncludingDotDotEscapes) {
-    for (const std::string& path : {documents + "/secret.txt", home.path(), std::string("/etc/passwd"),
-                                    safety + "/../Documents/secret.txt", safety + "/inner/../../Documents",
-                                    safety + "/missing/../../Documents/secret.txt", safety + "-other/file",
-                                    std::string("relative/path"), std::string(""), std::string("/"),
-                                    safety + std::string("\0/x", 3)}) {
+    for (const std::string& path :
+         {documents + "/secret.txt", home.path(), std::string("/etc/passwd"), safety + "/../Documents/secret.txt",
+          safety + "/inner/../../Documents", safety + "/missing/../../Documents/secret.txt", safety + "-other/file",
+          std::string("relative/path"), std::string(""), std::string("/"), safety + std::string("\0/x", 3)}) {
         EXPECT_FALSE(scope.locate(path).ok()) << path;
     }
 }

@@ -28,15 +28,15 @@ TEST_P(PageMessageToken, AnythingButTheTokenTextIsRefused) {
     EXPECT_EQ(accepted.error(), "refused: the message did not come through Lumora's bridge");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PageMessageToken,
-    ::testing::Values(TokenCase{"null", Json()}, TokenCase{"number", Json(42)}, TokenCase{"float", Json(1.5)},
-                      TokenCase{"object", Json{{"a", 1}}}, TokenCase{"array", Json::array({kToken})},
-                      TokenCase{"true", Json(true)}, TokenCase{"false", Json(false)},
-                      TokenCase{"binary", Json::binary({1, 2})}, TokenCase{"empty text", Json("")},
-                      TokenCase{"wrong text", Json("0123456789abcdef0123456789abcdee")},
-                      TokenCase{"longer text", Json(kToken + "0")}),
-    lumora::testing::namedBy([](const TokenCase& c) { return std::string(c.what); }));
+INSTANTIATE_TEST_SUITE_P(Table, PageMessageToken,
+                         ::testing::Values(TokenCase{"null", Json()}, TokenCase{"number", Json(42)},
+                                           TokenCase{"float", Json(1.5)}, TokenCase{"object", Json{{"a", 1}}},
+                                           TokenCase{"array", Json::array({kToken})}, TokenCase{"true", Json(true)},
+                                           TokenCase{"false", Json(false)}, TokenCase{"binary", Json::binary({1, 2})},
+                                           TokenCase{"empty text", Json("")},
+                                           TokenCase{"wrong text", Json("0123456789abcdef0123456789abcdee")},
+                                           TokenCase{"longer text", Json(kToken + "0")}),
+                         lumora::testing::namedBy([](const TokenCase& c) { return std::string(c.what); }));
 
 TEST(PageMessage, TheTokenIsCheckedAndRemoved) {
     auto accepted = acceptPageMessage({{"cmd", "x"}, {"args", {{"a", 1}}}, {"token", kToken}}, kToken);
@@ -60,11 +60,16 @@ TEST(PageMessage, RandomMessagesNeverThrow) {
     std::mt19937 random(13);
     auto anyValue = [&random](auto& self, int depth) -> Json {
         switch (random() % (depth > 3 ? 5 : 7)) {
-            case 0: return Json();
-            case 1: return Json(static_cast<int>(random()));
-            case 2: return Json(random() % 2 == 0);
-            case 3: return Json(std::string(random() % 40, 'a'));
-            case 4: return Json(kToken);
+            case 0:
+                return Json();
+            case 1:
+                return Json(static_cast<int>(random()));
+            case 2:
+                return Json(random() % 2 == 0);
+            case 3:
+                return Json(std::string(random() % 40, 'a'));
+            case 4:
+                return Json(kToken);
             case 5: {
                 Json array = Json::array();
                 for (unsigned i = random() % 4; i > 0; --i) array.push_back(self(self, depth + 1));

@@ -12,18 +12,26 @@ namespace lumora {
 namespace {
 
 const std::vector<std::string> kFacilityOperations = {
-    "event.listen",     "event.unlisten",  "event.emit",          "event.emitTo",         "window.create",
-    "window.close",     "window.setFocus", "window.setTitle",     "window.setFullScreen", "window.isFullScreen",
-    "dialog.open",      "dialog.save",     "dialog.message",      "fs.exists",            "fs.mkdir",
-    "fs.readDir",       "fs.readFile",     "fs.readTextFile",     "fs.readLines",         "fs.writeFile",
-    "fs.writeTextFile", "fs.remove",       "process.exit",        "process.restart",      "updater.check",
-    "updater.download", "updater.install", "updater.downloadAndInstall",
+    "event.listen",         "event.unlisten",      "event.emit",      "event.emitTo",
+    "window.create",        "window.close",        "window.setFocus", "window.setTitle",
+    "window.setFullScreen", "window.isFullScreen", "dialog.open",     "dialog.save",
+    "dialog.message",       "fs.exists",           "fs.mkdir",        "fs.readDir",
+    "fs.readFile",          "fs.readTextFile",     "fs.readLines",    "fs.writeFile",
+    "fs.writeTextFile",     "fs.remove",           "process.exit",    "process.restart",
+    "updater.check",        "updater.download",    "updater.install", "updater.downloadAndInstall",
 };
 
 const std::vector<std::string> kHostCommands = {
-    "open_url",          "read_file_bytes",       "show_emoji_picker",  "take_pending_verse",
-    "ensure_safety_copies_dir", "reveal_safety_copies", "calendar_has_feed", "calendar_set_feed_url",
-    "calendar_fetch_ics", "calendar_clear_feed",
+    "open_url",
+    "read_file_bytes",
+    "show_emoji_picker",
+    "take_pending_verse",
+    "ensure_safety_copies_dir",
+    "reveal_safety_copies",
+    "calendar_has_feed",
+    "calendar_set_feed_url",
+    "calendar_fetch_ics",
+    "calendar_clear_feed",
 };
 
 std::set<std::string> allowedFor(const std::string& label) {
@@ -43,9 +51,10 @@ std::set<std::string> facilitiesPlus(std::initializer_list<std::string> more) {
 // Each window kind gets exactly what its documents use: the main window all
 // host services; drafting windows the facilities and opening links from a
 // card; the presenter, Today and mind map windows none of the host's own.
-const std::set<std::string> kMain = facilitiesPlus(
-    {"open_url", "read_file_bytes", "show_emoji_picker", "take_pending_verse", "ensure_safety_copies_dir",
-     "reveal_safety_copies", "calendar_has_feed", "calendar_set_feed_url", "calendar_fetch_ics", "calendar_clear_feed"});
+const std::set<std::string> kMain =
+    facilitiesPlus({"open_url", "read_file_bytes", "show_emoji_picker", "take_pending_verse",
+                    "ensure_safety_copies_dir", "reveal_safety_copies", "calendar_has_feed", "calendar_set_feed_url",
+                    "calendar_fetch_ics", "calendar_clear_feed"});
 const std::set<std::string> kDraft = facilitiesPlus({"open_url"});
 const std::set<std::string> kPresenter = {"window.close", "window.setFullScreen", "window.isFullScreen"};
 const std::set<std::string> kToday = {"window.close"};
@@ -81,9 +90,15 @@ TEST(LabelPattern, WildcardMatchesAnyRun) {
         const char* label;
         bool matches;
     } cases[] = {
-        {"draft-*", "draft-1700000000000", true}, {"draft-*", "draft", false},  {"*", "", true},
-        {"*-*", "a-b-c", true},                   {"a*c", "abbbc", true},       {"a*c", "abbbd", false},
-        {"today", "today", true},                 {"today", "todays", false},   {"*day", "today", true},
+        {"draft-*", "draft-1700000000000", true},
+        {"draft-*", "draft", false},
+        {"*", "", true},
+        {"*-*", "a-b-c", true},
+        {"a*c", "abbbc", true},
+        {"a*c", "abbbd", false},
+        {"today", "today", true},
+        {"today", "todays", false},
+        {"*day", "today", true},
     };
     for (const auto& c : cases) EXPECT_EQ(labelMatches(c.pattern, c.label), c.matches) << c.pattern << " / " << c.label;
 }

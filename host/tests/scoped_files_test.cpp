@@ -23,11 +23,15 @@ namespace fs = std::filesystem;
 using lumora::testing::readFileText;
 using lumora::testing::TempDir;
 
-std::string modeName(Resolve mode) { return mode == Resolve::Kernel ? "kernel" : "walk"; }
+std::string modeName(Resolve mode) {
+    return mode == Resolve::Kernel ? "kernel" : "walk";
+}
 
 }  // namespace
 
-void PrintTo(Resolve mode, std::ostream* os) { *os << modeName(mode); }
+void PrintTo(Resolve mode, std::ostream* os) {
+    *os << modeName(mode);
+}
 
 namespace {
 

@@ -31,16 +31,29 @@ bool validName(std::string_view name) {
 }
 
 constexpr std::string_view kAllowedNames[] = {
-    "LANG",           "LANGUAGE",        "TZ",          "G_MESSAGES_DEBUG", "G_DEBUG",         "G_SLICE",
-    "GTK_DEBUG",      "GDK_DEBUG",       "GSK_DEBUG",   "GDK_BACKEND",      "GDK_SCALE",       "GDK_DPI_SCALE",
-    "GSK_RENDERER",   "GTK_THEME",       "WEBKIT_DEBUG", "WEBKIT_DISABLE_COMPOSITING_MODE",
+    "LANG",
+    "LANGUAGE",
+    "TZ",
+    "G_MESSAGES_DEBUG",
+    "G_DEBUG",
+    "G_SLICE",
+    "GTK_DEBUG",
+    "GDK_DEBUG",
+    "GSK_DEBUG",
+    "GDK_BACKEND",
+    "GDK_SCALE",
+    "GDK_DPI_SCALE",
+    "GSK_RENDERER",
+    "GTK_THEME",
+    "WEBKIT_DEBUG",
+    "WEBKIT_DISABLE_COMPOSITING_MODE",
     "WEBKIT_DISABLE_DMABUF_RENDERER",
 };
 constexpr std::string_view kAllowedPrefixes[] = {"LC_", "LUMORA_"};
 
 // Only a file this user owns and nobody else can change is trusted.
 bool trustworthy(int fd) {
-    struct stat st{};
+    struct stat st {};
     return fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 022) == 0;
 }
 
@@ -48,8 +61,9 @@ bool trustworthy(int fd) {
 
 bool envNameAllowed(std::string_view name) {
     if (std::find(std::begin(kAllowedNames), std::end(kAllowedNames), name) != std::end(kAllowedNames)) return true;
-    return std::any_of(std::begin(kAllowedPrefixes), std::end(kAllowedPrefixes),
-                       [&](std::string_view prefix) { return name.size() > prefix.size() && name.starts_with(prefix); });
+    return std::any_of(std::begin(kAllowedPrefixes), std::end(kAllowedPrefixes), [&](std::string_view prefix) {
+        return name.size() > prefix.size() && name.starts_with(prefix);
+    });
 }
 
 std::vector<std::pair<std::string, std::string>> parseEnvText(std::string_view text) {

@@ -74,7 +74,7 @@ Result<std::string> canonicalPath(std::string_view path) {
             continue;
         }
         const std::string candidate = join(resolved, part);
-        struct stat st{};
+        struct stat st {};
         if (existing && lstat(candidate.c_str(), &st) == 0) {
             std::unique_ptr<char, decltype(&std::free)> real(realpath(candidate.c_str(), nullptr), &std::free);
             if (!real) return fail("\"" + std::string(path) + "\" leads through a broken link");
@@ -99,7 +99,7 @@ void FileScope::allowPicked(std::string_view path) {
     Grant grant;
     grant.forms = formsOf(path);
     if (grant.forms.empty()) return;
-    struct stat st{};
+    struct stat st {};
     grant.folder = stat(grant.forms.back().c_str(), &st) == 0 && S_ISDIR(st.st_mode);
     std::lock_guard lock(mutex_);
     picked_.push_back(std::move(grant));

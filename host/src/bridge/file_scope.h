@@ -26,8 +26,8 @@ bool isWithin(std::string_view path, std::string_view root);
 // `anchor` and then `relative` below it without following links, so a link
 // planted or swapped in below the anchor can never lead outside.
 struct ScopedPath {
-    std::string anchor;    // an allowed folder (or the folder of a picked file)
-    std::string relative;  // "a/b/c" below it, "" for the folder itself
+    std::string anchor;      // an allowed folder (or the folder of a picked file)
+    std::string relative;    // "a/b/c" below it, "" for the folder itself
     bool ownFolder = false;  // the anchor is the Safety Copies folder
 };
 

@@ -2,15 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <glib.h>
+#include <glib/gstdio.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-
-#include <glib.h>
-#include <glib/gstdio.h>
 
 #include "platform/file_io.h"
 
@@ -38,7 +37,9 @@ Parent openParent(int anchor, std::string_view relative, Resolve resolve) {
     return {openBeneath(anchor, folder, O_PATH | O_DIRECTORY, 0, resolve), std::string(name)};
 }
 
-bool missing(int error) { return error == ENOENT || error == ENOTDIR; }
+bool missing(int error) {
+    return error == ENOENT || error == ENOTDIR;
+}
 
 Result<std::vector<std::string>> namesIn(int dirFd) {
     // fdopendir takes the descriptor over; give it its own.
@@ -66,7 +67,7 @@ Result<std::vector<std::string>> namesIn(int dirFd) {
 // Removes `name` in `parent` and, for a folder, everything below it; links
 // are removed as links, never followed.
 Status removeTree(int parent, const std::string& name) {
-    struct stat st{};
+    struct stat st {};
     if (fstatat(parent, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return osError(errno);
     if (!S_ISDIR(st.st_mode)) {
         if (unlinkat(parent, name.c_str(), 0) != 0) return osError(errno);
@@ -122,7 +123,7 @@ Result<bool> scopedExists(const ScopedPath& at, Resolve resolve) {
     Parent parent = openParent(anchor.fd.get(), at.relative, resolve);
     if (!parent.folder)
         return missing(parent.folder.error) ? Result<bool>(false) : Result<bool>(osError(parent.folder.error));
-    struct stat st{};
+    struct stat st {};
     if (fstatat(parent.folder.fd.get(), parent.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) return true;
     return missing(errno) ? Result<bool>(false) : Result<bool>(osError(errno));
 }
@@ -167,7 +168,7 @@ Result<std::vector<FolderEntry>> scopedReadFolder(const ScopedPath& at, Resolve 
     for (const std::string& name : names.value()) {
         FolderEntry entry;
         entry.name = name;
-        struct stat st{};
+        struct stat st {};
         if (fstatat(folder.fd.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
             entry.isDirectory = S_ISDIR(st.st_mode);
             entry.isFile = S_ISREG(st.st_mode);
@@ -183,7 +184,7 @@ Result<std::string> scopedRead(const ScopedPath& at, Resolve resolve) {
     if (!anchor) return osError(anchor.error);
     Opened file = openBeneath(anchor.fd.get(), at.relative, O_RDONLY | O_NOCTTY | O_NONBLOCK, 0, resolve);
     if (!file) return osError(file.error);
-    struct stat st{};
+    struct stat st {};
     if (fstat(file.fd.get(), &st) != 0) return osError(errno);
     // A fifo or device would block or never end; only files and folders answer.
     if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return osError(EINVAL);
@@ -198,7 +199,7 @@ Status scopedWrite(const ScopedPath& at, std::string_view data, bool append, Res
         Opened file = openBeneath(anchor.fd.get(), at.relative, O_WRONLY | O_CREAT | O_APPEND | O_NOCTTY | O_NONBLOCK,
                                   0666, resolve);
         if (!file) return osError(file.error);
-        struct stat st{};
+        struct stat st {};
         if (fstat(file.fd.get(), &st) != 0) return osError(errno);
         if (!S_ISREG(st.st_mode)) return osError(EINVAL);
         return writeAll(file.fd.get(), data);
@@ -216,7 +217,7 @@ Status scopedRemove(const ScopedPath& at, bool recursive, Resolve resolve) {
     if (!parent.folder)
         return recursive && missing(parent.folder.error) ? okStatus() : Status(osError(parent.folder.error));
     const int folder = parent.folder.fd.get();
-    struct stat st{};
+    struct stat st {};
     if (fstatat(folder, parent.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
         return recursive && errno == ENOENT ? okStatus() : Status(osError(errno));
     if (recursive) return removeTree(folder, parent.name);

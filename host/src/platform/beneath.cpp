@@ -5,8 +5,8 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cstdint>
 #include <cerrno>
+#include <cstdint>
 #include <string>
 
 #if defined(__linux__) && __has_include(<linux/openat2.h>)
@@ -29,7 +29,9 @@ std::pair<std::string_view, std::string_view> splitLast(std::string_view relativ
 
 namespace {
 
-Opened failed(int error) { return Opened{Fd(), error}; }
+Opened failed(int error) {
+    return Opened{Fd(), error};
+}
 
 Opened openAt(int dirFd, const std::string& name, int flags, mode_t mode) {
     int fd;
@@ -40,7 +42,7 @@ Opened openAt(int dirFd, const std::string& name, int flags, mode_t mode) {
 }
 
 bool isLinkAt(int dirFd, const std::string& name) {
-    struct stat st{};
+    struct stat st {};
     return fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode);
 }
 
@@ -56,14 +58,13 @@ Opened walk(int dirFd, std::string_view relative, int flags, mode_t mode) {
             // O_DIRECTORY turns a link into ENOTDIR, and with O_PATH
             // O_NOFOLLOW hands out the link itself: both are a link refused.
             if (!last && last.error == ENOTDIR && isLinkAt(at, part)) return failed(ELOOP);
-            struct stat st{};
-            if (last && (flags & O_PATH) && fstat(last.fd.get(), &st) == 0 && S_ISLNK(st.st_mode))
-                return failed(ELOOP);
+            struct stat st {};
+            if (last && (flags & O_PATH) && fstat(last.fd.get(), &st) == 0 && S_ISLNK(st.st_mode)) return failed(ELOOP);
             return last;
         }
         Opened next = openAt(at, part, O_PATH | O_NOFOLLOW, 0);
         if (!next) return next;
-        struct stat st{};
+        struct stat st {};
         if (fstat(next.fd.get(), &st) != 0) return failed(errno);
         if (S_ISLNK(st.st_mode)) return failed(ELOOP);
         if (!S_ISDIR(st.st_mode)) return failed(ENOTDIR);

@@ -54,8 +54,7 @@ enum class Resolve {
 // joined by "/" with no empty, "." or ".." part; "" opens the folder itself.
 // A symbolic link anywhere on the way, the last component included, fails
 // with ELOOP (or ENOTDIR where a folder was needed).
-Opened openBeneath(int dirFd, std::string_view relative, int flags, mode_t mode = 0,
-                   Resolve resolve = Resolve::Kernel);
+Opened openBeneath(int dirFd, std::string_view relative, int flags, mode_t mode = 0, Resolve resolve = Resolve::Kernel);
 
 // The folder part and the last component of `relative` ("a/b/c" -> "a/b", "c").
 std::pair<std::string_view, std::string_view> splitLast(std::string_view relative);

@@ -29,8 +29,8 @@ std::optional<std::string> trustedField(std::string_view comment, std::string_vi
     return found;
 }
 
-Status checkReleaseBinding(std::string_view trustedComment, std::string_view offeredVersion,
-                           std::string_view platform, std::string_view runningVersion) {
+Status checkReleaseBinding(std::string_view trustedComment, std::string_view offeredVersion, std::string_view platform,
+                           std::string_view runningVersion) {
     const auto version = trustedField(trustedComment, "version");
     if (!version || withoutV(*version) != withoutV(offeredVersion))
         return fail("The update's signature is for another version than the one offered.");

@@ -18,7 +18,7 @@ std::optional<std::string> trustedField(std::string_view comment, std::string_vi
 
 // Refuses a signature whose trusted comment does not name exactly this
 // version and platform, or an offered version not newer than the running one.
-Status checkReleaseBinding(std::string_view trustedComment, std::string_view offeredVersion,
-                           std::string_view platform, std::string_view runningVersion);
+Status checkReleaseBinding(std::string_view trustedComment, std::string_view offeredVersion, std::string_view platform,
+                           std::string_view runningVersion);
 
 }  // namespace lumora

@@ -181,6 +181,11 @@ const scenarios = {
     for (const message of [null, 7, 'x', [], { cmd: 'e2e_echo', args: 5 }, { cmd: {}, token: null }]) {
       await refused(port.postMessage(message), `message ${JSON.stringify(message)}`);
     }
+    // Deep nesting, through the bridge and round it.
+    let deep = [];
+    for (let i = 0; i < 5000; i += 1) deep = [deep];
+    await refused(port.postMessage({ cmd: 'e2e_echo', args: { deep }, token: deep }), 'deep message without token');
+    same((await host.invoke('e2e_echo', { deep })).sender, 'main', 'a deeply nested argument is answered');
     same((await host.invoke('e2e_echo', { ok: 1 })).args, { ok: 1 }, 'host still answers');
   },
 
