@@ -49,10 +49,19 @@ TEST(PageMessage, TheTokenIsCheckedAndRemoved) {
     EXPECT_FALSE(acceptPageMessage({{"cmd", "x"}, {"token", ""}}, "").ok());
 }
 
-TEST(PageMessage, UnparsableTextIsNull) {
+TEST(PageMessage, UnparsableOrTooDeepTextIsNull) {
     EXPECT_TRUE(parsePageMessage("{").is_null());
     EXPECT_TRUE(parsePageMessage("").is_null());
     EXPECT_EQ(parsePageMessage(R"({"cmd":"x"})"), (Json{{"cmd", "x"}}));
+
+    auto nested = [](int levels, const std::string& inner) {
+        return R"({"cmd":"x","args":{"a":)" + std::string(levels - 2, '[') + inner + std::string(levels - 2, ']') + "}}";
+    };
+    EXPECT_FALSE(parsePageMessage(nested(kMaxMessageDepth, "1")).is_null());
+    EXPECT_TRUE(parsePageMessage(nested(kMaxMessageDepth + 1, "1")).is_null());
+    EXPECT_TRUE(parsePageMessage(nested(200000, "1")).is_null());
+    // Brackets inside text are not nesting.
+    EXPECT_FALSE(parsePageMessage(nested(3, "\"" + std::string(1000, '[') + "\\\"\"")).is_null());
 }
 
 // Seeded random values in every field: never an exception.

@@ -1,5 +1,7 @@
 #include "bridge/page_message.h"
 
+#include <algorithm>
+
 namespace lumora {
 namespace {
 
@@ -12,9 +14,34 @@ bool sameSecret(std::string_view a, std::string_view b) {
     return diff == 0;
 }
 
+// The deepest nesting of arrays and objects in JSON text, brackets inside
+// strings not counted.
+int nestingDepth(std::string_view text) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
 }  // namespace
 
 Json parsePageMessage(std::string_view text) {
+    if (nestingDepth(text) > kMaxMessageDepth) return Json();
     Json message = Json::parse(text, nullptr, false);
     return message.is_discarded() ? Json() : message;
 }

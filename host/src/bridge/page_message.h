@@ -8,7 +8,12 @@
 
 namespace lumora {
 
-// The page's JSON text as a value; text that does not parse becomes null.
+// Deeper nesting than this is refused: nothing the UI sends comes close, and
+// copying or printing a value recurses once per level.
+inline constexpr int kMaxMessageDepth = 128;
+
+// The page's JSON text as a value; text that does not parse, or nests deeper
+// than kMaxMessageDepth, becomes null.
 Json parsePageMessage(std::string_view text);
 
 // The message without its token, when it is an object whose "token" is this

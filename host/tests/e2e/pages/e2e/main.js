@@ -181,11 +181,16 @@ const scenarios = {
     for (const message of [null, 7, 'x', [], { cmd: 'e2e_echo', args: 5 }, { cmd: {}, token: null }]) {
       await refused(port.postMessage(message), `message ${JSON.stringify(message)}`);
     }
-    // Deep nesting, through the bridge and round it.
-    let deep = [];
-    for (let i = 0; i < 5000; i += 1) deep = [deep];
-    await refused(port.postMessage({ cmd: 'e2e_echo', args: { deep }, token: deep }), 'deep message without token');
-    same((await host.invoke('e2e_echo', { deep })).sender, 'main', 'a deeply nested argument is answered');
+    // Deep nesting, round the bridge and through it: refused, never a crash.
+    for (const levels of [129, 5000]) {
+      let deep = [];
+      for (let i = 0; i < levels; i += 1) deep = [deep];
+      await refused(port.postMessage({ cmd: 'e2e_echo', args: { deep }, token: deep }), `${levels} levels, no token`);
+      await refused(host.invoke('e2e_echo', { deep }), `${levels} levels through the bridge`);
+    }
+    let fine = 1;
+    for (let i = 0; i < 100; i += 1) fine = [fine];
+    same((await host.invoke('e2e_echo', { fine })).args, { fine }, 'a hundred levels are answered');
     same((await host.invoke('e2e_echo', { ok: 1 })).args, { ok: 1 }, 'host still answers');
   },
 
