@@ -2,6 +2,8 @@
 SHELL := /bin/bash
 BUILD := build/host
 JOBS ?= 2
+# ON lets a development build read .env.local from this tree (never for packages).
+DEV_ENV_FILE ?= OFF
 
 .PHONY: run test deps ui host preview bench test-host test-ui test-e2e typecheck clean
 
@@ -12,7 +14,7 @@ ui: deps
 	cd ui && npx tsc -b && npx vite build
 
 host: ui
-	cmake -S host -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S host -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORA_DEV_ENV_FILE=$(DEV_ENV_FILE) >/dev/null
 	cmake --build $(BUILD) -j$(JOBS)
 
 run: host

@@ -1,3 +1,4 @@
+#include "support/case_name.h"
 #include "assets/asset_store.h"
 
 #include <gtest/gtest.h>
@@ -44,7 +45,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LookupCase{"/mindmap/board2", "mindmap/board2.html"},
                       LookupCase{"/assets/app-1a2b.js", "assets/app-1a2b.js"},
                       LookupCase{"/no/such/page", "index.html"}, LookupCase{"/assets/missing.js", "index.html"},
-                      LookupCase{"/Today", "index.html"}));  // keys are case-sensitive
+                      LookupCase{"/Today", "index.html"}),  // keys are case-sensitive
+    lumora::testing::namedBy([](const LookupCase& c) { return std::string(c.path); }));
 
 TEST(AssetStore, AnswersNothingWithoutAMainDocument) {
     const AssetEntry entries[] = {{"today/index.html", 0, 0, 0}};

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "support/case_name.h"
 #include "calendar/feed_fetch.h"
 #include "calendar/feed_messages.h"
 #include "support/local_https_server.h"
@@ -65,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FetchCase{"/size/" + kCap, ""},
                       FetchCase{"/size/" + std::to_string(kFeedByteLimit + 1), feedmsg::kTooLarge},
                       FetchCase{"/size/" + std::to_string(kFeedByteLimit + 4096), feedmsg::kTooLarge},
-                      FetchCase{"/cut/" + kCap, feedmsg::kNotText}));
+                      FetchCase{"/cut/" + kCap, feedmsg::kNotText}),
+    lumora::testing::namedBy([](const FetchCase& c) { return c.path; }));
 
 TEST_F(HttpsFeedFetch, ExactlyTheCapArrivesWhole) {
     auto result = fetchFeed(server_->url("/size/" + kCap), trusted());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/case_name.h"
 #include "calendar/feed_address.h"
 #include "calendar/feed_messages.h"
 
@@ -64,7 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"https://a.b/basic.ics", nullptr, M2},
         AddressCase{"https:///basic.ics", nullptr, M2},
         AddressCase{"https://", nullptr, M2},
-        AddressCase{"https://[::1]/x.ics", nullptr, M2}));
+        AddressCase{"https://[::1]/x.ics", nullptr, M2}),
+    lumora::testing::namedBy([](const AddressCase& c) { return std::string(c.typed); }));
 
 }  // namespace
 }  // namespace lumora

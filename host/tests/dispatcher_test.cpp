@@ -25,21 +25,25 @@ struct Answer {
 class DispatcherTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        dispatcher.add({"echo", RunsOn::MainThread,
+        dispatcher.addProbes({{"echo", RunsOn::MainThread,
                         [](const Json& args, const CommandContext& ctx) -> Result<Json> {
                             return Json{{"args", args}, {"sender", ctx.senderLabel}};
                         },
-                        {}});
+                        {}}});
         dispatcher.add({"window.close", RunsOn::MainThread,
                         [](const Json&, const CommandContext&) -> Result<Json> { return Json("closed"); }, {}});
         dispatcher.add({"fs.readTextFile", RunsOn::MainThread,
                         [](const Json&, const CommandContext&) -> Result<Json> { return Json("text"); }, {}});
-        dispatcher.add({"throws", RunsOn::MainThread,
-                        [](const Json& args, const CommandContext&) -> Result<Json> {
-                            if (args.contains("json")) return Json(args.at("missing").get<std::string>());
-                            throw std::runtime_error("boom");
-                        },
-                        {}});
+        dispatcher.add({"take_pending_verse", RunsOn::MainThread,
+                        [](const Json&, const CommandContext&) -> Result<Json> { return Json(); }, {}});
+        dispatcher.add({"unlisted", RunsOn::MainThread,
+                        [](const Json&, const CommandContext&) -> Result<Json> { return Json(); }, {}});
+        dispatcher.addProbes({{"throws", RunsOn::MainThread,
+                               [](const Json& args, const CommandContext&) -> Result<Json> {
+                                   if (args.contains("json")) return Json(args.at("missing").get<std::string>());
+                                   throw std::runtime_error("boom");
+                               },
+                               {}}});
     }
 
     Answer send(const Json& message, const std::string& label = "main") {
@@ -82,7 +86,10 @@ TEST_F(DispatcherTest, AppliesWindowPermissionsToFacilityOperations) {
     } cases[] = {
         {"today", "window.close", true},      {"today", "fs.readTextFile", false},
         {"presenter-1", "fs.readTextFile", false}, {"main", "fs.readTextFile", true},
-        {"stranger", "window.close", false},  {"today", "echo", true},  // host commands: every window
+        {"stranger", "window.close", false},  {"today", "echo", true},  // probes: every window
+        {"main", "take_pending_verse", true}, {"today", "take_pending_verse", false},
+        {"draft-3", "take_pending_verse", false},
+        {"main", "unlisted", false},  // registered but in no permission set: denied
     };
     for (const auto& c : cases) {
         auto answer = send({{"cmd", c.cmd}}, c.label);
@@ -91,6 +98,8 @@ TEST_F(DispatcherTest, AppliesWindowPermissionsToFacilityOperations) {
     }
     EXPECT_EQ(send({{"cmd", "fs.readTextFile"}}, "today").error(),
               "window \"today\" is not allowed to use fs.readTextFile");
+    EXPECT_EQ(send({{"cmd", "take_pending_verse"}}, "presenter-1").error(),
+              "window \"presenter-1\" is not allowed to use take_pending_verse");
 }
 
 TEST_F(DispatcherTest, TurnsExceptionsIntoErrorTexts) {
@@ -100,9 +109,8 @@ TEST_F(DispatcherTest, TurnsExceptionsIntoErrorTexts) {
 
 TEST_F(DispatcherTest, AsyncHandlersAnswerOnceLater) {
     Reply kept;
-    dispatcher.add({"later", RunsOn::MainThread, {}, [&kept](const Json&, const CommandContext&, Reply reply) {
-                        kept = reply;
-                    }});
+    dispatcher.addProbes({{"later", RunsOn::MainThread, {},
+                           [&kept](const Json&, const CommandContext&, Reply reply) { kept = reply; }}});
     Answer answer;
     dispatcher.dispatch({{"cmd", "later"}}, "main", answer.reply());
     EXPECT_EQ(answer.calls, 0);
@@ -114,11 +122,11 @@ TEST_F(DispatcherTest, AsyncHandlersAnswerOnceLater) {
 
 TEST_F(DispatcherTest, WorkerCommandsRunOffTheMainThreadAndAnswerOnIt) {
     GThread* mainThread = g_thread_self();
-    dispatcher.add({"slow", RunsOn::WorkerPool,
-                    [mainThread](const Json&, const CommandContext&) -> Result<Json> {
-                        return Json(g_thread_self() != mainThread);
-                    },
-                    {}});
+    dispatcher.addProbes({{"slow", RunsOn::WorkerPool,
+                           [mainThread](const Json&, const CommandContext&) -> Result<Json> {
+                               return Json(g_thread_self() != mainThread);
+                           },
+                           {}}});
     GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
     bool offMain = false;
     bool answeredOnMain = false;

@@ -14,19 +14,18 @@ namespace {
 namespace fs = std::filesystem;
 using testing::TempDir;
 
-// home/Safety Copies/inner/, home/Documents/, and links planted inside the
-// Safety Copies folder that lead back out.
+// home/Safety Copies/inner/ and home/Documents/.
 class FileScopeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         fs::create_directories(safety + "/inner");
         fs::create_directories(documents);
         std::ofstream(documents + "/secret.txt") << "x";
-        std::ofstream(safety + "/inner/copy.verse") << "x";
-        fs::create_directory_symlink(documents, safety + "/to-documents");
-        fs::create_symlink(documents + "/secret.txt", safety + "/secret-link");
-        fs::create_directory_symlink(safety + "/inner", safety + "/to-inner");
-        fs::create_symlink(documents + "/not-there", safety + "/dangling");
+    }
+
+    std::string relativeOf(const std::string& path) {
+        auto located = scope.locate(path);
+        return located ? located.value().relative : "refused: " + located.error();
     }
 
     TempDir home;
@@ -35,41 +34,64 @@ protected:
     FileScope scope{safety};
 };
 
-TEST_F(FileScopeTest, AllowsTheFolderAndEverythingBelowIt) {
-    for (const std::string& path : {safety, safety + "/", safety + "/inner/copy.verse", safety + "/new.verse",
-                                    safety + "/new/folder/file.txt", safety + "/./inner/../inner/copy.verse",
-                                    safety + "/to-inner/copy.verse"}) {
-        EXPECT_TRUE(scope.check(path).ok()) << path;
+TEST_F(FileScopeTest, LocatesTheFolderAndEverythingBelowItAsText) {
+    const struct {
+        std::string path;
+        std::string relative;
+    } cases[] = {
+        {safety, ""},
+        {safety + "/", ""},
+        {safety + "/inner/copy.verse", "inner/copy.verse"},
+        {safety + "/new/folder//file.txt", "new/folder/file.txt"},
+        {safety + "/./inner/../inner/copy.verse", "inner/copy.verse"},
+        // Text only: a link below the folder is refused when it is opened.
+        {safety + "/to-documents/secret.txt", "to-documents/secret.txt"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(relativeOf(c.path), c.relative) << c.path;
+        if (auto located = scope.locate(c.path)) {
+            EXPECT_EQ(located.value().anchor, safety);
+            EXPECT_TRUE(located.value().ownFolder);
+        }
     }
 }
 
-TEST_F(FileScopeTest, RefusesPathsOutsideIncludingEscapes) {
-    for (const std::string& path : {documents + "/secret.txt", home.path(), std::string("/etc/passwd"),
-                                    safety + "/../Documents/secret.txt", safety + "/inner/../../Documents",
-                                    safety + "/missing/../../Documents/secret.txt", safety + "/to-documents/secret.txt",
-                                    safety + "/to-documents/new.txt", safety + "/secret-link",
-                                    safety + "/dangling", safety + "-other/file", std::string("relative/path"),
-                                    std::string("")}) {
-        EXPECT_FALSE(scope.check(path).ok()) << path;
+TEST_F(FileScopeTest, RefusesPathsOutsideIncludingDotDotEscapes) {
+    for (const std::string& path :
+         {documents + "/secret.txt", home.path(), std::string("/etc/passwd"), safety + "/../Documents/secret.txt",
+          safety + "/inner/../../Documents", safety + "/missing/../../Documents/secret.txt", safety + "-other/file",
+          std::string("relative/path"), std::string(""), std::string("/"), safety + std::string("\0/x", 3)}) {
+        EXPECT_FALSE(scope.locate(path).ok()) << path;
     }
 }
 
-TEST_F(FileScopeTest, ActsOnTheCanonicalForm) {
-    auto checked = scope.check(safety + "/to-inner/./copy.verse");
-    ASSERT_TRUE(checked.ok());
-    EXPECT_EQ(checked.value(), safety + "/inner/copy.verse");
+TEST_F(FileScopeTest, FindsTheFolderThroughALinkAboveIt) {
+    // The data folder may sit behind a link; the page may send either form.
+    fs::create_directory_symlink(home.path(), home / "alias");
+    FileScope aliased{home / "alias/Safety Copies"};
+    for (const std::string& path : {home / "alias/Safety Copies/a.verse", safety + "/a.verse"}) {
+        auto located = aliased.locate(path);
+        ASSERT_TRUE(located.ok()) << path;
+        EXPECT_EQ(located.value().relative, "a.verse");
+    }
 }
 
-TEST_F(FileScopeTest, AddsPickedFilesAndFoldersForTheRun) {
+TEST_F(FileScopeTest, APickedFileCoversItselfAndAPickedFolderEverythingBelow) {
     const std::string saved = documents + "/export.verse";  // a save dialog may name a new file
-    EXPECT_FALSE(scope.check(saved).ok());
+    EXPECT_FALSE(scope.locate(saved).ok());
     scope.allowPicked(saved);
-    EXPECT_TRUE(scope.check(saved).ok());
-    EXPECT_FALSE(scope.check(documents + "/secret.txt").ok());
+    auto located = scope.locate(saved);
+    ASSERT_TRUE(located.ok());
+    EXPECT_EQ(located.value().anchor, documents);
+    EXPECT_EQ(located.value().relative, "export.verse");
+    EXPECT_FALSE(located.value().ownFolder);
+    EXPECT_FALSE(scope.locate(documents + "/secret.txt").ok());
+    EXPECT_FALSE(scope.locate(saved + "/below").ok());
 
     scope.allowPicked(documents);
-    EXPECT_TRUE(scope.check(documents + "/secret.txt").ok());
-    EXPECT_FALSE(scope.check(home / "elsewhere.txt").ok());
+    EXPECT_EQ(relativeOf(documents + "/secret.txt"), "secret.txt");
+    EXPECT_EQ(relativeOf(documents + "/a/b.txt"), "a/b.txt");
+    EXPECT_FALSE(scope.locate(home / "elsewhere.txt").ok());
 }
 
 TEST(CanonicalPath, ResolvesTheExistingPartAndNormalisesTheRest) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
 #include "documents/open_documents.h"
 
 namespace lumora {
@@ -40,7 +41,8 @@ INSTANTIATE_TEST_SUITE_P(
                       UriCase{"https://example.com/Trip.verse", nullptr},
                       UriCase{"mailto:someone@Trip.verse", nullptr},
                       UriCase{"file:Trip.verse", nullptr},
-                      UriCase{"not a uri at all.verse", nullptr}));
+                      UriCase{"not a uri at all.verse", nullptr}),
+    lumora::testing::namedBy([](const UriCase& c) { return std::string(c.uri); }));
 
 struct Recorded {
     std::vector<std::string> remembered, stored, emitted;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/case_name.h"
 #include "safety/safety_commands.h"
 #include "safety/safety_copies.h"
 
@@ -164,7 +165,10 @@ INSTANTIATE_TEST_SUITE_P(
                       DirCase{"relative/dir", "/home/u",
                               "/home/u/.local/share/com.quillfern.lumora"},
                       DirCase{nullptr, nullptr, nullptr},
-                      DirCase{nullptr, "/home/\xff", nullptr}));
+                      DirCase{nullptr, "/home/\xff", nullptr}),
+    lumora::testing::namedBy([](const DirCase& c) {
+        return std::string("xdg ") + (c.xdg ? c.xdg : "unset") + " home " + (c.home ? c.home : "unset");
+    }));
 
 }  // namespace
 }  // namespace lumora

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -64,20 +65,39 @@ protected:
         makeAppTree(prefix_, "old");
     }
 
-    // Publishes an archive of `tree` (or raw `archive` bytes) under `name`
-    // with a manifest for `version`, signed by `signer`.
-    static std::string publish(const std::string& name, const std::string& archive,
-                               const MinisignKeyPair& signer, const std::string& version = "2.8.0") {
-        writeFile(root_ / "files" / (name + ".tar.gz"), archive);
+    // The trusted comment a release is signed with: it names the version
+    // and the platform, which is what binds the unsigned manifest to it.
+    static std::string releaseComment(const std::string& version, const std::string& platform = updateTarget()) {
+        return "timestamp:1765000000\tfile:lumora.tar.gz\tversion:" + version + "\tplatform:" + platform;
+    }
+
+    struct Release {
+        std::string name;
+        std::string archive;
+        const MinisignKeyPair* signer;
+        std::string version = "2.8.0";                 // what the manifest says
+        std::optional<std::string> signedComment = {};  // default: releaseComment(version)
+        std::optional<std::string> archiveUrl = {};     // default: the published archive
+    };
+
+    // Publishes the archive and a manifest for it; answers the manifest's address.
+    static std::string publish(const Release& r) {
+        writeFile(root_ / "files" / (r.name + ".tar.gz"), r.archive);
+        const std::string comment = r.signedComment.value_or(releaseComment(r.version));
         const nlohmann::json manifest = {
-            {"version", version},
+            {"version", r.version},
             {"notes", "Notes"},
             {"platforms",
              {{updateTarget(),
-               {{"url", server_->url("/files/" + name + ".tar.gz")},
-                {"signature", base64(signer.sign(archive))}}}}}};
-        writeFile(root_ / "files" / (name + ".json"), manifest.dump());
-        return server_->url("/files/" + name + ".json");
+               {{"url", r.archiveUrl.value_or(server_->url("/files/" + r.name + ".tar.gz"))},
+                {"signature", base64(r.signer->sign(r.archive, false, comment))}}}}}};
+        writeFile(root_ / "files" / (r.name + ".json"), manifest.dump());
+        return server_->url("/files/" + r.name + ".json");
+    }
+
+    static std::string publish(const std::string& name, const std::string& archive, const MinisignKeyPair& signer,
+                               const std::string& version = "2.8.0") {
+        return publish(Release{name, archive, &signer, version});
     }
 
     static std::string archiveOf(const std::string& version, bool withExecutable = true) {
@@ -142,18 +162,66 @@ TEST_F(HttpsUpdater, AnyFailureLeavesTheInstallationUntouched) {
     struct Case {
         const char* name;
         std::string endpoint;
+        bool manifestServed = true;
     } cases[] = {
         {"signed by another key", publish("other", good, *otherKey_)},
         {"signed archive that is not a tar", publish("corrupt", corrupt, *key_)},
         {"no executable inside", publish("noexe", archiveOf("new", false), *key_)},
-        {"manifest missing", server_->url("/files/none.json")},
-        {"archive server error", server_->url("/status/500")},
+        {"manifest missing", server_->url("/files/none.json"), false},
+        {"manifest server error", server_->url("/status/500"), false},
+        // The manifest is served fine; only the archive download fails.
+        {"archive server error",
+         publish(Release{"archive500", good, key_.get(), "2.8.0", {}, server_->url("/status/500")})},
+        {"archive missing",
+         publish(Release{"archive404", good, key_.get(), "2.8.0", {}, server_->url("/files/gone.tar.gz")})},
     };
     for (const auto& c : cases) {
         Updater updater = updaterFor(c.endpoint);
+        EXPECT_EQ(updater.check().ok(), c.manifestServed) << c.name;
         EXPECT_FALSE(updater.downloadAndInstall().ok()) << c.name;
         expectUntouched();
     }
+    // The archive's own failure is what the user is told.
+    Updater updater = updaterFor(cases[5].endpoint);
+    auto result = updater.downloadAndInstall();
+    ASSERT_FALSE(result.ok());
+    EXPECT_EQ(result.error(), "The update server answered with an error (500).");
+}
+
+// Whoever controls the manifest may serve an older signed release under a
+// newer number, or another platform's archive: the signed comment says what
+// the archive is, and nothing is installed unless it matches.
+TEST_F(HttpsUpdater, AnOlderOrForeignSignedReleaseIsRefused) {
+    const std::string old = archiveOf("older");
+    struct Case {
+        const char* name;
+        std::string endpoint;
+        const char* error;
+    } cases[] = {
+        {"older release offered as newer",
+         publish(Release{"rollback", old, key_.get(), "2.8.0", releaseComment("2.6.0")}),
+         "The update's signature is for another version than the one offered."},
+        {"another platform's archive",
+         publish(Release{"foreign", old, key_.get(), "2.8.0", releaseComment("2.8.0", "linux-elsewhere")}),
+         "The update's signature is for another platform."},
+        {"signature without a release comment",
+         publish(Release{"unbound", old, key_.get(), "2.8.0", std::string("timestamp:1765000000\tfile:x.tar.gz")}),
+         "The update's signature is for another version than the one offered."},
+    };
+    for (const auto& c : cases) {
+        Updater updater = updaterFor(c.endpoint);
+        const auto result = updater.downloadAndInstall();
+        ASSERT_FALSE(result.ok()) << c.name;
+        EXPECT_EQ(result.error(), c.error) << c.name;
+        expectUntouched();
+    }
+    // Signed for what it is, but older than what runs: not even offered.
+    Updater older = updaterFor(publish("older", old, *key_, "2.6.0"));
+    auto found = older.check();
+    ASSERT_TRUE(found.ok()) << found.error();
+    EXPECT_TRUE(found.value().is_null());
+    EXPECT_FALSE(older.downloadAndInstall().ok());
+    expectUntouched();
 }
 
 TEST_F(HttpsUpdater, ATamperedDownloadIsRefused) {

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "support/case_name.h"
 #include "updater/manifest.h"
 #include "updater/semver.h"
 
@@ -39,7 +40,10 @@ INSTANTIATE_TEST_SUITE_P(Table, SemVerOrder,
                                            VersionCase{"2.8.0-alpha.1", "2.8.0-alpha.beta", -1},
                                            VersionCase{"2.8.0-beta.2", "2.8.0-beta.11", -1},
                                            VersionCase{"2.8.0-rc.1", "2.8.0-beta.11", 1},
-                                           VersionCase{"2.7.7+build.5", "2.7.7", 0}));
+                                           VersionCase{"2.7.7+build.5", "2.7.7", 0}),
+                         lumora::testing::namedBy([](const VersionCase& c) {
+                             return std::string(c.a) + " vs " + c.b;
+                         }));
 
 TEST(SemVerParse, RefusesMalformedVersions) {
     for (const char* bad : {"", "2.7", "2.7.7.1", "02.7.7", "2.7.x", "2.7.7-", "2.7.7-a..b",

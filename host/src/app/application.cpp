@@ -167,7 +167,7 @@ int runApp(int argc, char** argv, AppOptions options) {
     // 4. The PendingVerse slot is part of the context, created empty.
     // 5. The command handler.
     rt.dispatcher.add(buildHostCommands(ctx));
-    if (rt.options.extraCommands) rt.dispatcher.add(rt.options.extraCommands(ctx));
+    if (rt.options.extraCommands) rt.dispatcher.addProbes(rt.options.extraCommands(ctx));
 
     // 6. Build on start-up: web context, scheme, menu; the main window on
     //    activation or when documents are opened.

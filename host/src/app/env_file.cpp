@@ -1,8 +1,15 @@
 #include "app/env_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <string_view>
+
+#include "platform/beneath.h"
+#include "platform/file_io.h"
 
 namespace lumora {
 namespace {
@@ -23,7 +30,41 @@ bool validName(std::string_view name) {
     return true;
 }
 
+constexpr std::string_view kAllowedNames[] = {
+    "LANG",
+    "LANGUAGE",
+    "TZ",
+    "G_MESSAGES_DEBUG",
+    "G_DEBUG",
+    "G_SLICE",
+    "GTK_DEBUG",
+    "GDK_DEBUG",
+    "GSK_DEBUG",
+    "GDK_BACKEND",
+    "GDK_SCALE",
+    "GDK_DPI_SCALE",
+    "GSK_RENDERER",
+    "GTK_THEME",
+    "WEBKIT_DEBUG",
+    "WEBKIT_DISABLE_COMPOSITING_MODE",
+    "WEBKIT_DISABLE_DMABUF_RENDERER",
+};
+constexpr std::string_view kAllowedPrefixes[] = {"LC_", "LUMORA_"};
+
+// Only a file this user owns and nobody else can change is trusted.
+bool trustworthy(int fd) {
+    struct stat st {};
+    return fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == geteuid() && (st.st_mode & 022) == 0;
+}
+
 }  // namespace
+
+bool envNameAllowed(std::string_view name) {
+    if (std::find(std::begin(kAllowedNames), std::end(kAllowedNames), name) != std::end(kAllowedNames)) return true;
+    return std::any_of(std::begin(kAllowedPrefixes), std::end(kAllowedPrefixes), [&](std::string_view prefix) {
+        return name.size() > prefix.size() && name.starts_with(prefix);
+    });
+}
 
 std::vector<std::pair<std::string, std::string>> parseEnvText(std::string_view text) {
     std::vector<std::pair<std::string, std::string>> out;
@@ -46,10 +87,14 @@ std::vector<std::pair<std::string, std::string>> parseEnvText(std::string_view t
 }
 
 void loadEnvFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return;
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    for (const auto& [name, value] : parseEnvText(text)) setenv(name.c_str(), value.c_str(), 0);
+    if (path.empty()) return;
+    Fd fd(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!fd || !trustworthy(fd.get())) return;
+    auto text = readAll(fd.get());
+    if (!text) return;
+    for (const auto& [name, value] : parseEnvText(text.value())) {
+        if (envNameAllowed(name)) setenv(name.c_str(), value.c_str(), 0);
+    }
 }
 
 }  // namespace lumora

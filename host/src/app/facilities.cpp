@@ -105,7 +105,9 @@ Result<std::vector<FileFilter>> filtersFrom(const Json& args) {
         if (!f.is_object() || !f.contains("extensions") || !f["extensions"].is_array())
             return fail("each filter needs a name and a list of extensions");
         FileFilter filter;
-        filter.name = f.value("name", "");
+        auto name = optionalText(f, "name");
+        if (!name) return Error{name.error()};
+        filter.name = name.value().value_or("");
         for (const Json& ext : f["extensions"]) {
             if (!ext.is_string()) return fail("filter extensions must be text");
             filter.extensions.push_back(ext.get<std::string>());

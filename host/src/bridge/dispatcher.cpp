@@ -43,6 +43,13 @@ void Dispatcher::add(std::vector<Command> commands) {
     for (Command& c : commands) add(std::move(c));
 }
 
+void Dispatcher::addProbes(std::vector<Command> probes) {
+    for (Command& c : probes) {
+        probes_.insert(c.name);
+        add(std::move(c));
+    }
+}
+
 void Dispatcher::dispatch(const Json& message, const std::string& senderLabel, Reply reply) const {
     reply = once(std::move(reply));
     if (!message.is_object() || !message.contains("cmd") || !message["cmd"].is_string()) {
@@ -64,7 +71,8 @@ void Dispatcher::dispatch(const Json& message, const std::string& senderLabel, R
         reply(fail("unknown command: " + name));
         return;
     }
-    if (isFacilityOperation(name) && !isAllowed(senderLabel, name)) {
+    // Deny by default: a command reaches only the windows listed for it.
+    if (!isAllowed(senderLabel, name) && !probes_.contains(name)) {
         reply(fail("window \"" + senderLabel + "\" is not allowed to use " + name));
         return;
     }

@@ -4,6 +4,7 @@
 // answering with a JSON value or a plain-text error.
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "bridge/command.h"
@@ -15,6 +16,9 @@ public:
     // Later commands of the same name replace earlier ones.
     void add(Command command);
     void add(std::vector<Command> commands);
+    // Test and benchmark probes: commands outside the permission table that
+    // every window may call. Never used for the product's own commands.
+    void addProbes(std::vector<Command> probes);
 
     bool has(const std::string& name) const { return commands_.contains(name); }
 
@@ -24,6 +28,7 @@ public:
 
 private:
     std::unordered_map<std::string, Command> commands_;
+    std::unordered_set<std::string> probes_;
 };
 
 }  // namespace lumora

@@ -6,8 +6,7 @@
 #include <climits>
 #include <cstdlib>
 #include <memory>
-
-#include <glib.h>
+#include <optional>
 
 namespace lumora {
 namespace {
@@ -21,7 +20,40 @@ std::string join(const std::string& dir, std::string_view name) {
     return dir == "/" ? "/" + std::string(name) : dir + "/" + std::string(name);
 }
 
+// The part of `path` below `root` ("" for the root itself), when it lies there.
+std::optional<std::string> below(const std::string& path, const std::string& root) {
+    if (!isWithin(path, root)) return std::nullopt;
+    if (path.size() == root.size()) return std::string();
+    return path.substr(root == "/" ? 1 : root.size() + 1);
+}
+
+std::vector<std::string> formsOf(std::string_view path) {
+    std::vector<std::string> forms;
+    if (auto lexical = lexicalPath(path)) forms.push_back(lexical.value());
+    if (auto canonical = canonicalPath(path); canonical && (forms.empty() || forms[0] != canonical.value()))
+        forms.push_back(canonical.value());
+    return forms;
+}
+
 }  // namespace
+
+Result<std::string> lexicalPath(std::string_view path) {
+    if (!path.starts_with('/')) return fail("\"" + std::string(path) + "\" is not an absolute path");
+    if (path.find('\0') != std::string_view::npos) return fail("the path contains a NUL character");
+    std::string out = "/";
+    std::size_t pos = 0;
+    while (pos < path.size()) {
+        const std::size_t next = std::min(path.find('/', pos), path.size());
+        const std::string_view part = path.substr(pos, next - pos);
+        pos = next + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == "..")
+            out = parentOf(out);
+        else
+            out = join(out, part);
+    }
+    return out;
+}
 
 Result<std::string> canonicalPath(std::string_view path) {
     if (!path.starts_with('/')) return fail("\"" + std::string(path) + "\" is not an absolute path");
@@ -42,7 +74,7 @@ Result<std::string> canonicalPath(std::string_view path) {
             continue;
         }
         const std::string candidate = join(resolved, part);
-        struct stat st{};
+        struct stat st {};
         if (existing && lstat(candidate.c_str(), &st) == 0) {
             std::unique_ptr<char, decltype(&std::free)> real(realpath(candidate.c_str(), nullptr), &std::free);
             if (!real) return fail("\"" + std::string(path) + "\" leads through a broken link");
@@ -64,23 +96,43 @@ bool isWithin(std::string_view path, std::string_view root) {
 FileScope::FileScope(std::string safetyCopiesDir) : safetyCopiesDir_(std::move(safetyCopiesDir)) {}
 
 void FileScope::allowPicked(std::string_view path) {
-    auto canonical = canonicalPath(path);
-    if (!canonical) return;
+    Grant grant;
+    grant.forms = formsOf(path);
+    if (grant.forms.empty()) return;
+    struct stat st {};
+    grant.folder = stat(grant.forms.back().c_str(), &st) == 0 && S_ISDIR(st.st_mode);
     std::lock_guard lock(mutex_);
-    picked_.push_back(std::move(canonical).value());
+    picked_.push_back(std::move(grant));
 }
 
-Result<std::string> FileScope::check(std::string_view path) const {
-    auto canonical = canonicalPath(path);
-    if (!canonical) return canonical;
-    const std::string& target = canonical.value();
+ScopedPath FileScope::safetyCopies() const {
+    auto lexical = lexicalPath(safetyCopiesDir_);
+    return {lexical ? lexical.value() : safetyCopiesDir_, "", true};
+}
+
+Result<ScopedPath> FileScope::locate(std::string_view path) const {
+    // Text only: links below an anchor are refused when the path is opened.
+    auto requested = lexicalPath(path);
+    if (!requested) return Error{requested.error()};
+    const std::string& target = requested.value();
+
     // The folder may be created (or replaced by a link) while we run, so its
-    // canonical form is taken at every check.
-    if (auto root = canonicalPath(safetyCopiesDir_); root && isWithin(target, root.value())) return canonical;
+    // canonical form is taken at every call.
+    const ScopedPath own = safetyCopies();
+    for (const std::string& form : formsOf(own.anchor)) {
+        if (auto rest = below(target, form)) return ScopedPath{own.anchor, *rest, true};
+    }
     {
         std::lock_guard lock(mutex_);
-        for (const std::string& picked : picked_) {
-            if (isWithin(target, picked)) return canonical;
+        for (const Grant& grant : picked_) {
+            for (const std::string& form : grant.forms) {
+                if (grant.folder) {
+                    if (auto rest = below(target, form)) return ScopedPath{grant.forms.front(), *rest, false};
+                } else if (target == form && form != "/") {
+                    const std::string& picked = grant.forms.front();
+                    return ScopedPath{parentOf(picked), picked.substr(picked.rfind('/') + 1), false};
+                }
+            }
         }
     }
     return fail("Lumora may not access \"" + std::string(path) + "\"");

@@ -1,86 +1,72 @@
 #include "bridge/fs_facility.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
-#include <filesystem>
-#include <system_error>
-
 #include <glib.h>
-#include <glib/gstdio.h>
 
 #include "bridge/args.h"
-#include "platform/file_io.h"
+#include "bridge/scoped_files.h"
 #include "platform/gobject_ptr.h"
 
 namespace lumora {
 namespace {
 
-namespace fs = std::filesystem;
-
 Error cannot(const char* verb, const std::string& path, const std::string& why) {
     return fail(std::string("cannot ") + verb + " \"" + path + "\": " + why);
 }
 
-// Runs `op` on the canonical path of args.path when it is in scope.
+// Runs `op` on args.path when the scope allows it; `op` opens it through
+// descriptors below the allowed folder (bridge/scoped_files.h).
 template <typename Op>
 CommandHandler scoped(std::shared_ptr<const FileScope> scope, Op op) {
     return [scope = std::move(scope), op](const Json& args, const CommandContext&) -> Result<Json> {
         auto path = requireText(args, "path");
         if (!path) return Error{path.error()};
-        auto canonical = scope->check(path.value());
-        if (!canonical) return Error{canonical.error()};
-        return op(args, canonical.value());
+        auto located = scope->locate(path.value());
+        if (!located) return Error{located.error()};
+        return op(args, path.value(), located.value());
     };
 }
 
-Result<Json> exists(const Json&, const std::string& path) {
-    struct stat st{};
-    return Json(lstat(path.c_str(), &st) == 0);
+Result<Json> exists(const Json&, const std::string&, const ScopedPath& at) {
+    auto found = scopedExists(at);
+    if (!found) return Error{found.error()};
+    return Json(found.value());
 }
 
-Result<Json> makeFolder(const Json& args, const std::string& path) {
+Result<Json> makeFolder(const Json& args, const std::string& path, const ScopedPath& at) {
     auto recursive = flag(args, "recursive", false);
     if (!recursive) return Error{recursive.error()};
-    const int rc = recursive.value() ? g_mkdir_with_parents(path.c_str(), 0777) : g_mkdir(path.c_str(), 0777);
-    if (rc != 0) return cannot("create the folder", path, osErrorText(errno));
+    if (auto made = scopedMakeFolder(at, recursive.value()); !made)
+        return cannot("create the folder", path, made.error());
     return Json();
 }
 
-Result<Json> readFolder(const Json&, const std::string& path) {
-    std::error_code ec;
-    fs::directory_iterator it(path, ec);
-    if (ec) return cannot("read the folder", path, ec.message());
+Result<Json> readFolder(const Json&, const std::string& path, const ScopedPath& at) {
+    auto listed = scopedReadFolder(at);
+    if (!listed) return cannot("read the folder", path, listed.error());
     Json entries = Json::array();
-    std::vector<fs::directory_entry> sorted(it, fs::directory_iterator());
-    std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.path() < b.path(); });
-    for (const auto& entry : sorted) {
-        std::error_code statError;
-        const auto status = entry.symlink_status(statError);
-        entries.push_back({{"name", entry.path().filename().string()},
-                           {"isDirectory", fs::is_directory(status)},
-                           {"isFile", fs::is_regular_file(status)},
-                           {"isSymlink", fs::is_symlink(status)}});
+    for (const FolderEntry& entry : listed.value()) {
+        entries.push_back({{"name", entry.name},
+                           {"isDirectory", entry.isDirectory},
+                           {"isFile", entry.isFile},
+                           {"isSymlink", entry.isSymlink}});
     }
     return entries;
 }
 
-Result<Json> readBytes(const Json&, const std::string& path) {
-    auto data = readWholeFile(path);
+Result<Json> readBytes(const Json&, const std::string& path, const ScopedPath& at) {
+    auto data = scopedRead(at);
     if (!data) return cannot("read", path, data.error());
     return Json::binary(Json::binary_t::container_type(data.value().begin(), data.value().end()));
 }
 
-Result<Json> readText(const Json&, const std::string& path) {
-    auto data = readWholeFile(path);
+Result<Json> readText(const Json&, const std::string& path, const ScopedPath& at) {
+    auto data = scopedRead(at);
     if (!data) return cannot("read", path, data.error());
     return Json(std::move(data).value());
 }
 
-Result<Json> readLines(const Json&, const std::string& path) {
-    auto data = readWholeFile(path);
+Result<Json> readLines(const Json&, const std::string& path, const ScopedPath& at) {
+    auto data = scopedRead(at);
     if (!data) return cannot("read", path, data.error());
     Json lines = Json::array();
     const std::string& text = data.value();
@@ -117,33 +103,28 @@ Result<std::string> bytesArgument(const Json& args) {
     return bytes;
 }
 
-Result<Json> writeContents(const Json& args, const std::string& path, const Result<std::string>& contents) {
+Result<Json> writeContents(const Json& args, const std::string& path, const ScopedPath& at,
+                           const Result<std::string>& contents) {
     if (!contents) return Error{contents.error()};
     auto append = flag(args, "append", false);
     if (!append) return Error{append.error()};
-    if (auto written = writeWholeFile(path, contents.value(), append.value()); !written)
+    if (auto written = scopedWrite(at, contents.value(), append.value()); !written)
         return cannot("write", path, written.error());
     return Json();
 }
 
-Result<Json> writeBytes(const Json& args, const std::string& path) {
-    return writeContents(args, path, bytesArgument(args));
+Result<Json> writeBytes(const Json& args, const std::string& path, const ScopedPath& at) {
+    return writeContents(args, path, at, bytesArgument(args));
 }
 
-Result<Json> writeText(const Json& args, const std::string& path) {
-    return writeContents(args, path, requireText(args, "contents"));
+Result<Json> writeText(const Json& args, const std::string& path, const ScopedPath& at) {
+    return writeContents(args, path, at, requireText(args, "contents"));
 }
 
-Result<Json> removePath(const Json& args, const std::string& path) {
+Result<Json> removePath(const Json& args, const std::string& path, const ScopedPath& at) {
     auto recursive = flag(args, "recursive", false);
     if (!recursive) return Error{recursive.error()};
-    if (recursive.value()) {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-        if (ec) return cannot("remove", path, ec.message());
-        return Json();
-    }
-    if (g_remove(path.c_str()) != 0) return cannot("remove", path, osErrorText(errno));
+    if (auto removed = scopedRemove(at, recursive.value()); !removed) return cannot("remove", path, removed.error());
     return Json();
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The file facility: fs.exists, fs.mkdir, fs.readDir, fs.readFile,
 // fs.readTextFile, fs.readLines, fs.writeFile, fs.writeTextFile, fs.remove.
-// Every path is checked against the file scope and the operation then acts
-// on its canonical form. They run on the worker pool: copies can be large.
+// Every path is located in the file scope and then opened below the allowed
+// folder without following links. They run on the worker pool: copies can
+// be large.
 #include <memory>
 #include <vector>
 

@@ -12,9 +12,11 @@ struct PermissionSet {
     std::span<const std::string_view> operations;
 };
 
-// The main window and drafting windows: everything the UI layer uses.
+// The main window and drafting windows: every facility the UI layer uses,
+// and opening a web link from a card's text.
 constexpr std::string_view kFullLabels[] = {"main", "draft-*"};
 constexpr std::string_view kFullOperations[] = {
+    "open_url",
     "event.listen",        "event.unlisten",     "event.emit",        "event.emitTo",
     "window.create",       "window.close",       "window.setFocus",   "window.setTitle",
     "window.setFullScreen", "window.isFullScreen",
@@ -35,8 +37,19 @@ constexpr std::string_view kPresenterOperations[] = {"window.close", "window.isF
 constexpr std::string_view kTodayLabels[] = {"today"};
 constexpr std::string_view kTodayOperations[] = {"window.close"};
 
-constexpr std::array<PermissionSet, 3> kPermissionSets{{
+// The host's own services that only the main window calls: document opening,
+// the Safety Copies folder, the emoji chooser of its Create menu and the
+// calendar feed (another window asks the main window for events instead).
+constexpr std::string_view kMainLabels[] = {"main"};
+constexpr std::string_view kMainOperations[] = {
+    "read_file_bytes",          "take_pending_verse",    "show_emoji_picker",
+    "ensure_safety_copies_dir", "reveal_safety_copies",
+    "calendar_has_feed",        "calendar_set_feed_url", "calendar_fetch_ics", "calendar_clear_feed",
+};
+
+constexpr std::array<PermissionSet, 4> kPermissionSets{{
     {kFullLabels, kFullOperations},
+    {kMainLabels, kMainOperations},
     {kPresenterLabels, kPresenterOperations},
     {kTodayLabels, kTodayOperations},
 }};
@@ -64,7 +77,10 @@ bool labelMatches(std::string_view pattern, std::string_view label) {
     return p == pattern.size();
 }
 
-bool isFacilityOperation(std::string_view command) { return command.find('.') != std::string_view::npos; }
+bool labelMatchesAny(const std::vector<std::string>& patterns, std::string_view label) {
+    return std::any_of(patterns.begin(), patterns.end(),
+                       [&](const std::string& pattern) { return labelMatches(pattern, label); });
+}
 
 bool isAllowed(std::string_view label, std::string_view operation) {
     return std::any_of(kPermissionSets.begin(), kPermissionSets.end(), [&](const PermissionSet& set) {

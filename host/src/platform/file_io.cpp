@@ -8,40 +8,28 @@
 
 #include <glib.h>
 
+#include "platform/beneath.h"
 #include "platform/gobject_ptr.h"
 
 namespace lumora {
-namespace {
-
-class Fd {
-public:
-    explicit Fd(int fd) : fd_(fd) {}
-    ~Fd() {
-        if (fd_ >= 0) close(fd_);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-}  // namespace
 
 std::string osErrorText(int errorNumber) { return g_strerror(errorNumber); }
 
 Result<std::string> readWholeFile(const std::string& path) {
     Fd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) return fail(osErrorText(errno));
+    return readAll(fd.get());
+}
+
+Result<std::string> readAll(int fd) {
     struct stat st{};
-    if (fstat(fd.get(), &st) != 0) return fail(osErrorText(errno));
+    if (fstat(fd, &st) != 0) return fail(osErrorText(errno));
     if (S_ISDIR(st.st_mode)) return fail(osErrorText(EISDIR));
     std::string data;
     if (st.st_size > 0) data.reserve(static_cast<std::size_t>(st.st_size));
     char buffer[1 << 16];
     for (;;) {
-        const ssize_t n = read(fd.get(), buffer, sizeof buffer);
+        const ssize_t n = read(fd, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
             return fail(osErrorText(errno));
@@ -50,6 +38,19 @@ Result<std::string> readWholeFile(const std::string& path) {
         data.append(buffer, static_cast<std::size_t>(n));
     }
     return data;
+}
+
+Status writeAll(int fd, std::string_view data) {
+    std::size_t written = 0;
+    while (written < data.size()) {
+        const ssize_t n = write(fd, data.data() + written, data.size() - written);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail(osErrorText(errno));
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    return okStatus();
 }
 
 Status writeWholeFile(const std::string& path, std::string_view data, bool append) {
@@ -64,16 +65,7 @@ Status writeWholeFile(const std::string& path, std::string_view data, bool appen
     }
     Fd fd(open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666));
     if (fd.get() < 0) return fail(osErrorText(errno));
-    std::size_t written = 0;
-    while (written < data.size()) {
-        const ssize_t n = write(fd.get(), data.data() + written, data.size() - written);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return fail(osErrorText(errno));
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    return okStatus();
+    return writeAll(fd.get(), data);
 }
 
 }  // namespace lumora

@@ -12,6 +12,12 @@ std::string osErrorText(int errorNumber);
 
 Result<std::string> readWholeFile(const std::string& path);
 
+// Everything from an open descriptor; a folder is refused with EISDIR's text.
+Result<std::string> readAll(int fd);
+
+// All of `data`, retrying short writes.
+Status writeAll(int fd, std::string_view data);
+
 // Replaces the file atomically (temporary file + rename), or appends.
 Status writeWholeFile(const std::string& path, std::string_view data, bool append);
 

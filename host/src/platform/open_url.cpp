@@ -9,7 +9,6 @@
 namespace lumora {
 
 bool isOpenableUrl(std::string_view url) {
-    // The trimmed copy is only for the test; the original text is what gets opened.
     const std::string test = trimWhiteSpace(url);
     if (test.size() < 7) return false;
     for (const char* prefix : {"http://", "https://", "mailto:"}) {
@@ -26,7 +25,9 @@ Command openUrlCommand(Opener opener) {
                 auto url = requireText(args, "url");
                 if (!url) return fail(url.error());
                 if (!isOpenableUrl(url.value())) return fail(kOnlyWebAndMailLinks);
-                if (auto started = opener(url.value()); !started) return fail(started.error());
+                // The opener gets the trimmed text that passed the test: with a
+                // leading space the system opener would take it for a file path.
+                if (auto started = opener(trimWhiteSpace(url.value())); !started) return fail(started.error());
                 return Json(nullptr);
             });
 }

@@ -6,6 +6,7 @@
 #include "assets/scheme_handler.h"
 #include "bridge/bridge_script.h"
 #include "bridge/origin.h"
+#include "bridge/page_message.h"
 
 namespace lumora {
 
@@ -14,6 +15,9 @@ struct WebHost::Record {
     std::string label;
     GtkWindow* window = nullptr;    // owned by GTK as a toplevel
     WebKitWebView* view = nullptr;  // owned by the window
+    // Our own reference: the window disposes its child before it emits
+    // "destroy", and we still disconnect from the view there.
+    GObjectPtr<WebKitWebView> keepView;
     GObjectPtr<WebKitUserContentManager> content;
     std::string token;  // known to this window's bridge script only
 };
@@ -50,29 +54,35 @@ private:
     GObjectPtr<JSCContext> context_;
 };
 
-gboolean onScriptMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
-                         gpointer data) {
-    auto* record = static_cast<WebHost::Record*>(data);
-    auto pageReply = std::make_shared<PageReply>(reply, jsc_value_get_context(value));
+void receiveScriptMessage(WebHost::Record* record, JSCValue* value, const std::shared_ptr<PageReply>& pageReply) {
     // Only documents of our own origin may use the bridge.
     const char* uri = webkit_web_view_get_uri(record->view);
     if (!uri || !isOwnOrigin(uri)) {
         pageReply->answer(fail("refused: this document may not call Lumora"));
-        return TRUE;
+        return;
     }
     Json message;
-    if (GCharPtr text(jsc_value_to_json(value, 0)); text) {
-        message = Json::parse(text.get(), nullptr, false);
-        if (message.is_discarded()) message = Json();
-    }
+    if (GCharPtr text(jsc_value_to_json(value, 0)); text) message = parsePageMessage(text.get());
     // Only the window's own bridge object knows the token.
-    if (!message.is_object() || message.value("token", std::string()) != record->token) {
-        pageReply->answer(fail("refused: the message did not come through Lumora's bridge"));
-        return TRUE;
+    auto accepted = acceptPageMessage(std::move(message), record->token);
+    if (!accepted) {
+        pageReply->answer(Error{accepted.error()});
+        return;
     }
-    message.erase("token");
     Reply replyFn = [pageReply](Result<Json> result) { pageReply->answer(std::move(result)); };
-    record->host->handleMessage(record->label, message, std::move(replyFn));
+    record->host->handleMessage(record->label, accepted.value(), std::move(replyFn));
+}
+
+gboolean onScriptMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
+                         gpointer data) {
+    auto* record = static_cast<WebHost::Record*>(data);
+    auto pageReply = std::make_shared<PageReply>(reply, jsc_value_get_context(value));
+    // Nothing a page sends may unwind into GTK and end the process.
+    try {
+        receiveScriptMessage(record, value, pageReply);
+    } catch (...) {
+        pageReply->answer(fail("the host could not handle that message"));
+    }
     return TRUE;
 }
 
@@ -156,9 +166,13 @@ Status WebHost::openWindow(const WindowSpec& spec) {
     record->token = newBridgeToken();
     std::string script = bridgeScript(record->token);
     script += settings_.extraScript;
+    // The token goes only into top-level documents of our origin, never into
+    // about:blank or anything else a page could navigate its window to.
+    const std::string ownDocuments = std::string(kOrigin) + "/*";
+    const char* const allowList[] = {ownDocuments.c_str(), nullptr};
     WebKitUserScript* userScript =
         webkit_user_script_new(script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowList, nullptr);
     webkit_user_content_manager_add_script(record->content.get(), userScript);
     webkit_user_script_unref(userScript);
     const std::string handler(kMessageHandlerName);
@@ -170,6 +184,7 @@ Status WebHost::openWindow(const WindowSpec& spec) {
     record->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
                                                 "network-session", session_.get(), "user-content-manager",
                                                 record->content.get(), "settings", viewSettings_.get(), nullptr));
+    record->keepView = GObjectPtr<WebKitWebView>::retain(record->view);
     g_signal_connect(record->view, "decide-policy", G_CALLBACK(onDecidePolicy), record.get());
     g_signal_connect(record->view, "load-changed", G_CALLBACK(onLoadChanged), record.get());
     if (spec.minWidth > 0 || spec.minHeight > 0)
@@ -285,6 +300,9 @@ void WebHost::documentGone(const std::string& label) {
 
 void WebHost::windowDestroyed(Record* record) {
     const std::string label = record->label;
+    // The view may already be disposed here, but our reference keeps it a
+    // valid instance until the record goes.
+    g_signal_handlers_disconnect_by_data(record->window, record);
     g_signal_handlers_disconnect_by_data(record->view, record);
     g_signal_handlers_disconnect_by_data(record->content.get(), record);
     webkit_user_content_manager_unregister_script_message_handler(record->content.get(),

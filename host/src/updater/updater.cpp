@@ -1,6 +1,7 @@
 #include "updater/updater.h"
 
 #include "updater/minisign.h"
+#include "updater/release_binding.h"
 #include "platform/sync_command.h"
 
 namespace lumora {
@@ -74,6 +75,11 @@ Result<Json> Updater::download() {
     if (response.outcome != HttpsResponse::Outcome::Complete) return networkError(response);
     if (auto verified = verifyMinisign(key.value(), signature.value(), response.body); !verified)
         return fail(verified.error());
+    // The manifest is unsigned: only the signed comment says which release this is.
+    if (auto bound = checkReleaseBinding(signature.value().trustedComment, offer.value().version, settings_.target,
+                                         settings_.currentVersion);
+        !bound)
+        return fail(bound.error());
 
     std::lock_guard lock(mutex_);
     verified_ = std::make_shared<const std::string>(std::move(response.body));

@@ -1,6 +1,42 @@
 import { expect, host, nextEvent, refused, report, run, same } from './common.js';
+import { allowedCommands, hostCommands } from './command_probe.js';
 
 const toBase64 = (bytes) => btoa(String.fromCharCode(...bytes));
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Resolves once the quiet page in window `label` says it is ready.
+function quietReady(label, timeoutMs = 15000) {
+  const channel = new BroadcastChannel('lum-e2e-quiet');
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(`${label} never got ready`)), timeoutMs);
+    channel.onmessage = (event) => {
+      if (event.data && event.data.ready === label) {
+        clearTimeout(timer);
+        channel.close();
+        resolve();
+      }
+    };
+  });
+}
+
+async function openQuiet(label, query = '') {
+  const ready = quietReady(label);
+  await host.invoke('window.create', { label, url: `quiet.html${query}`, width: 320, height: 240, focus: false });
+  await ready;
+}
+
+// Polls until the host no longer knows a window by that label.
+async function gone(label) {
+  for (let i = 0; i < 200; i += 1) {
+    try {
+      await host.invoke('e2e_eval', { label, script: '1' });
+    } catch {
+      return;
+    }
+    await sleep(25);
+  }
+  throw new Error(`${label} did not close`);
+}
 
 const scenarios = {
   async 'main-document'() {
@@ -132,6 +168,119 @@ const scenarios = {
     await host.invoke('window.create', { label: 'draft-7', url: 'peer.html', width: 400, height: 300, focus: false });
     // The peer reports once the answer came back.
     return new Promise(() => {});
+  },
+
+  // A token of any type other than the window's own text is refused, and
+  // the host lives on to answer the next call.
+  async 'hostile-messages'() {
+    const port = window.webkit.messageHandlers.lumora;
+    for (const token of [null, 42, 1.5, {}, { length: 32 }, [], ['x'], true, false, '', 'x'.repeat(32)]) {
+      const text = await refused(port.postMessage({ cmd: 'e2e_echo', args: {}, token }), `token ${JSON.stringify(token)}`);
+      expect(text.includes('refused'), `token ${JSON.stringify(token)} refused with "${text}"`);
+    }
+    for (const message of [null, 7, 'x', [], { cmd: 'e2e_echo', args: 5 }, { cmd: {}, token: null }]) {
+      await refused(port.postMessage(message), `message ${JSON.stringify(message)}`);
+    }
+    // Deep nesting, round the bridge and through it: refused, never a crash.
+    for (const levels of [129, 5000]) {
+      let deep = [];
+      for (let i = 0; i < levels; i += 1) deep = [deep];
+      await refused(port.postMessage({ cmd: 'e2e_echo', args: { deep }, token: deep }), `${levels} levels, no token`);
+      await refused(host.invoke('e2e_echo', { deep }), `${levels} levels through the bridge`);
+    }
+    let fine = 1;
+    for (let i = 0; i < 100; i += 1) fine = [fine];
+    same((await host.invoke('e2e_echo', { fine })).args, { fine }, 'a hundred levels are answered');
+    same((await host.invoke('e2e_echo', { ok: 1 })).args, { ok: 1 }, 'host still answers');
+  },
+
+  // Windows closed by another window and by themselves, several times; the
+  // host runs with GLib criticals fatal, so a call on a freed view ends it.
+  async 'window-close'() {
+    for (let round = 0; round < 3; round += 1) {
+      const closedByMain = `draft-${round}`;
+      await openQuiet(closedByMain);
+      await host.invoke('window.close', { label: closedByMain });
+      await gone(closedByMain);
+      const closesItself = `presenter-${round}`;
+      await openQuiet(closesItself, '?close');
+      await gone(closesItself);
+    }
+    await sleep(200);
+    same((await host.invoke('e2e_echo')).sender, 'main', 'host still answers after the closes');
+  },
+
+  // Another thread swaps a folder inside Safety Copies for a link to a folder
+  // outside and back while reads, appends, writes and removes run on a file
+  // in it. Whatever the timing, nothing outside is read or changed.
+  async 'swapped-link'() {
+    const target = await host.invoke('e2e_race', { action: 'start', seed: 20261215 });
+    let readInside = 0;
+    const attempt = async (call) => {
+      try {
+        return await call();
+      } catch {
+        return undefined;
+      }
+    };
+    for (let i = 0; i < 200; i += 1) {
+      const text = await attempt(() => host.invoke('fs.readTextFile', { path: target }));
+      if (text !== undefined) {
+        expect(!text.includes('outside'), `read escaped on try ${i}`);
+        readInside += 1;
+      }
+      await attempt(() => host.invoke('fs.writeTextFile', { path: target, contents: '+', append: true }));
+      await attempt(() => host.invoke('fs.writeTextFile', { path: target, contents: 'written' }));
+      await attempt(() => host.invoke('fs.remove', { path: target }));
+      await attempt(() => host.invoke('fs.writeTextFile', { path: target, contents: 'again' }));
+    }
+    const after = await host.invoke('e2e_race', { action: 'stop' });
+    same(after, { outside: 'outside', entries: ['target.txt'] }, 'the folder outside is untouched');
+    expect(readInside > 0, 'the file inside was never reached, so the race did not run');
+  },
+
+  // Each window label may use exactly the host commands its documents need.
+  async 'command-matrix'() {
+    const others = ['draft-3', 'presenter-4', 'today', 'mindmap-5'];
+    const results = {};
+    const channel = new BroadcastChannel('lum-e2e-matrix');
+    const all = new Promise((resolve, reject) => {
+      const timer = setTimeout(() => reject(new Error(`answers only from ${Object.keys(results)}`)), 30000);
+      channel.onmessage = (event) => {
+        results[event.data.label] = event.data.allowed;
+        if (others.every((label) => label in results)) {
+          clearTimeout(timer);
+          resolve();
+        }
+      };
+    });
+    for (const label of others) {
+      await host.invoke('window.create', { label, url: 'matrix.html', width: 320, height: 240, focus: false });
+    }
+    // Revealing the folder would start the desktop's file manager.
+    results.main = await allowedCommands(['reveal_safety_copies']);
+    await all;
+    same(results, {
+      main: hostCommands.map(([cmd]) => cmd).filter((cmd) => cmd !== 'reveal_safety_copies'),
+      'draft-3': ['open_url'],
+      'presenter-4': [],
+      today: [],
+      'mindmap-5': [],
+    }, 'host commands per window');
+  },
+
+  // A window that leaves for about:blank gets no bridge there.
+  async 'bridge-only-own'() {
+    const label = 'draft-6';
+    await openQuiet(label, '?blank');
+    let href = '';
+    for (let i = 0; i < 200 && href !== 'about:blank'; i += 1) {
+      href = await host.invoke('e2e_eval', { label, script: 'location.href' }).catch(() => '');
+      if (href !== 'about:blank') await sleep(25);
+    }
+    same(href, 'about:blank', 'the window left for about:blank');
+    same(await host.invoke('e2e_eval', { label, script: 'typeof window.__lumoraInternals + " " + typeof window.lumoraHost' }),
+      'undefined undefined', 'no bridge object in about:blank');
   },
 
   async 'storage-write'() {
