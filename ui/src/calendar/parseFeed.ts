@@ -29,6 +29,8 @@ export interface ParseOptions {
   skip?: ReadonlySet<number>;
   /** Called before each recurring event is expanded, so a watchdog can name the one that hangs. */
   onExpand?(eventIndex: number): void;
+  /** Called once the text is read and its zones are known, before any event is expanded. */
+  onRead?(eventCount: number): void;
 }
 
 let knownZones: Set<string> | null = null;
@@ -244,6 +246,7 @@ export function parseFeed(text: string, now: number, options: ParseOptions = {})
   const window = feedWindow(now);
   const components = calendar.getAllSubcomponents('vevent');
   registerZones(calendar, components);
+  options.onRead?.(components.length);
 
   interface Entry {
     index: number;
