@@ -2,7 +2,6 @@
 // finishes expanding (the library has such rules) costs one restart without
 // that event, not a frozen app.
 
-import { parseFeed } from './parseFeed';
 import type { WorkerReply, WorkerRequest } from './parseProtocol';
 import type { CalendarEventRecord } from './record';
 
@@ -117,7 +116,7 @@ export function createWorkerFeedParser(deps: FeedParserDeps): FeedParse {
 }
 
 /** Same answer without a worker: for places that have none. No watchdog is possible there. */
-export const parseFeedHere: FeedParse = (text, now) => Promise.resolve(parseFeed(text, now));
+export const parseFeedHere: FeedParse = async (text, now) => (await import('./parseFeed')).parseFeed(text, now);
 
 function spawnBrowserWorker(): WorkerLike {
   return new Worker(new URL('./parse.worker.ts', import.meta.url), { type: 'module' }) as unknown as WorkerLike;
