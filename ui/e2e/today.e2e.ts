@@ -135,6 +135,44 @@ describe('Daywheel page', () => {
     await context.close();
   });
 
+  it('dragging a dial turns both and snaps to the nearest hour on release; a press without a drag selects', async () => {
+    const { context, page } = await open({ connected: true, answer: true });
+    await page.locator('#status.good').waitFor();
+    const rotor = page.locator('.dial-am > g').first();
+    const angle = async () => Number(/rotate\(([-\d.]+)/.exec((await rotor.getAttribute('transform')) ?? '')?.[1]);
+    await page.waitForFunction(() => /rotate\(270 /.test(document.querySelector('.dial-am > g')?.getAttribute('transform') ?? ''));
+    const box = (await page.locator('#dials').boundingBox())!;
+    const scale = box.width / 1260;
+    const point = (deg: number) => ({
+      x: box.x + (620 + 200 * Math.sin((deg * Math.PI) / 180)) * scale,
+      y: box.y + (290 - 200 * Math.cos((deg * Math.PI) / 180)) * scale,
+    });
+    // Grab at 90° (3 o'clock on screen) and move the pointer 40° clockwise.
+    const from = point(90);
+    await page.mouse.move(from.x, from.y);
+    await page.mouse.down();
+    for (const step of [10, 20, 30, 40]) {
+      const p = point(90 + step);
+      await page.mouse.move(p.x, p.y);
+    }
+    expect(await angle()).toBeCloseTo(310, 0);
+    const gear = await page.locator('svg > g[aria-hidden]').getAttribute('transform');
+    expect(gear).toMatch(/^rotate\(-620(\.\d+)? /);
+    await page.mouse.up();
+    await page.waitForFunction(() => /rotate\(300 /.test(document.querySelector('.dial-am > g')?.getAttribute('transform') ?? ''));
+    expect(await page.locator('#detail').isHidden()).toBe(true);
+
+    // A press and release on a petal selects it.
+    await petal(page, '3 PM').click();
+    await page.locator('#detail').waitFor();
+    expect(await page.locator('#detail-title').textContent()).toBe('Gym');
+    expect(await petal(page, '3 PM').getAttribute('class')).toContain('selected');
+    // A press elsewhere closes the card.
+    await page.mouse.click(box.x + 5, box.y + box.height - 5);
+    expect(await page.locator('#detail').isHidden()).toBe(true);
+    await context.close();
+  });
+
   it('connects from the box: the field empties, the button waits, an error ends the wait', async () => {
     const { context, page } = await open({ connected: false, answer: true });
     await page.locator('#connect').waitFor();

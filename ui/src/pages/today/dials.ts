@@ -180,7 +180,7 @@ function buildDial(svg: SVGSVGElement, dial: DialName): DialParts {
     );
     petals.set(h, petal);
   }
-  el('circle', { cx, cy, r: 104, fill: FACE_COLOURS[dial], 'pointer-events': 'none' }, group);
+  el('circle', { cx, cy, r: 104, fill: FACE_COLOURS[dial] }, group);
   const faceNumbers = new Map<number, SVGTextElement>();
   const hourLabels = new Map<number, SVGTextElement>();
   for (const h of HOURS) {
