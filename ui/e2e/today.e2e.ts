@@ -140,7 +140,8 @@ describe('Daywheel page', () => {
     await page.locator('#status.good').waitFor();
     const rotor = page.locator('.dial-am > g').first();
     const angle = async () => Number(/rotate\(([-\d.]+)/.exec((await rotor.getAttribute('transform')) ?? '')?.[1]);
-    await page.waitForFunction(() => /rotate\(270 /.test(document.querySelector('.dial-am > g')?.getAttribute('transform') ?? ''));
+    // Turning to now (9 AM) takes the shortest way: a quarter turn back.
+    await page.waitForFunction(() => /rotate\(-90 /.test(document.querySelector('.dial-am > g')?.getAttribute('transform') ?? ''));
     const box = (await page.locator('#dials').boundingBox())!;
     const scale = box.width / 1260;
     const point = (deg: number) => ({
@@ -155,11 +156,11 @@ describe('Daywheel page', () => {
       const p = point(90 + step);
       await page.mouse.move(p.x, p.y);
     }
-    expect(await angle()).toBeCloseTo(310, 0);
+    expect(await angle()).toBeCloseTo(-50, 0);
     const gear = await page.locator('svg > g[aria-hidden]').getAttribute('transform');
-    expect(gear).toMatch(/^rotate\(-620(\.\d+)? /);
+    expect(Number(/rotate\(([-\d.]+)/.exec(gear ?? '')?.[1])).toBeCloseTo(100, 0);
     await page.mouse.up();
-    await page.waitForFunction(() => /rotate\(300 /.test(document.querySelector('.dial-am > g')?.getAttribute('transform') ?? ''));
+    await page.waitForFunction(() => /rotate\(-60 /.test(document.querySelector('.dial-am > g')?.getAttribute('transform') ?? ''));
     expect(await page.locator('#detail').isHidden()).toBe(true);
 
     // A press and release on a petal selects it.
