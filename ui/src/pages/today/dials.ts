@@ -65,7 +65,8 @@ export function buildDials(svg: SVGSVGElement, measure: (text: string) => number
     'var(--ink)';
   dateWindow.querySelector('rect')!.setAttribute('stroke-width', '3.5');
   const dateText = el('text', { x: 1060, y: 291, 'text-anchor': 'middle', 'dominant-baseline': 'central', class: 'date-text' }, dateWindow);
-  const timeText = el('text', { x: 980, y: 356, class: 'time-text' }, svg);
+  // Centred on its line so the large digits clear both the date window and the all-day list.
+  const timeText = el('text', { x: 980, y: 356, 'dominant-baseline': 'central', class: 'time-text' }, svg);
 
   let angle = 0;
   let titleOf: readonly (DialEvent | null)[] = new Array(24).fill(null);
