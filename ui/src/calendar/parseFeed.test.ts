@@ -211,3 +211,29 @@ describe('records', () => {
     expect(parseFeed(feed, NOW).map((r) => r.id.split(':')[0])).toEqual(['ok']);
   });
 });
+
+describe('hostile feeds', () => {
+  const deep = calendar(...Array.from({ length: 5000 }, () => 'BEGIN:VEVENT'), ...Array.from({ length: 5000 }, () => 'END:VEVENT'));
+  it.each([
+    ['5,000 nested components', deep],
+    ['a prototype key as zone', calendar(vevent(['UID:p', 'DTSTART;TZID=__proto__:20260420T090000']))],
+    ['a prototype key as uid', calendar(vevent(['UID:__proto__', 'DTSTART;TZID=constructor:20260420T090000']))],
+    ['a huge summary', calendar(vevent(['UID:h', `SUMMARY:${'x'.repeat(200_000)}`, 'DTSTART:20260420T090000Z']))],
+  ])('%s parses without throwing into bounded records', (_name, text) => {
+    const records = parseFeed(text, NOW);
+    for (const r of records) {
+      expect(Array.from(r.title).length).toBeLessThanOrEqual(300);
+      expect(r.dayKey).toBe(dayKeyOf(r.startTs));
+    }
+  });
+
+  it('zone names that are object keys read as local time', () => {
+    const records = parseFeed(
+      calendar(vevent(['UID:__proto__', 'DTSTART;TZID=constructor:20260420T090000'])),
+      NOW,
+    );
+    expect(records.map((r) => [r.id, r.startTs])).toEqual([
+      [`__proto__:${new Date(2026, 3, 20, 9).getTime()}`, new Date(2026, 3, 20, 9).getTime()],
+    ]);
+  });
+});

@@ -1,7 +1,7 @@
 // The main window's side of the Today channel: answers the page's requests
 // and posts every change of the calendar store.
 
-import { CHANNEL_TODAY, EVENT_OPEN_LINK_CALENDAR } from '../storage/keys';
+import { EVENT_OPEN_LINK_CALENDAR } from '../storage/keys';
 import { readTodayRequest, type TodayEventsMessage } from './todayMessages';
 import type { CalendarFeedState } from './store';
 

@@ -15,7 +15,6 @@ import {
   firstSentence,
   nowTarget,
   petalHour,
-  petalOf,
   statusOf,
   timeText,
   turnTowards,
@@ -54,7 +53,8 @@ export function startTodayPage(env: PageEnv): void {
   const connectButton = $<HTMLButtonElement>('connect-button');
   const detail = $<HTMLDivElement>('detail');
 
-  let dials: Dials = buildDials(svg, textMeasurer());
+  let measure = textMeasurer();
+  const dials: Dials = buildDials(svg, (t) => measure(t));
   let angle = 0;
   let offset = 0;
   let viewedDay = '';
@@ -329,15 +329,7 @@ export function startTodayPage(env: PageEnv): void {
 
   // Fonts change text widths: fit the titles again once they have loaded.
   void document.fonts?.ready.then(() => {
-    dials = rebuildAfterFonts(dials, svg);
+    measure = textMeasurer();
     loadDay(viewedDay);
-    updateClock();
   });
-
-  function rebuildAfterFonts(old: Dials, target: SVGSVGElement): Dials {
-    void old;
-    const next = buildDials(target, textMeasurer());
-    next.select(selected);
-    return next;
-  }
 }
