@@ -208,13 +208,21 @@ describe('Daywheel page', () => {
     await context.close();
   });
 
-  it('in the preview the main window answers, and a connect ends with the preview message', async () => {
-    const context = await browser.newContext();
+  it('in the preview, View → Daywheel opens the page, the main window answers, a connect ends with the preview message', async () => {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 820 } });
+    await context.addInitScript(() => {
+      if (localStorage.getItem('lum-terms-acceptance') === null) {
+        localStorage.setItem('lum-terms-acceptance', JSON.stringify({ version: 1, acceptedAt: new Date().toISOString() }));
+      }
+    });
     const main = await context.newPage();
     await main.goto(server.url + '/');
     await main.locator('.lum-header').waitFor({ timeout: 60_000 });
-    const today = await context.newPage();
-    await today.goto(server.url + '/today/index.html');
+    const popup = context.waitForEvent('page');
+    await main.getByRole('button', { name: 'View' }).click();
+    await main.getByRole('menuitem', { name: 'Daywheel' }).click();
+    const today = await popup;
+    expect(new URL(today.url()).pathname).toBe('/today/index.html');
     await today.locator('#connect').waitFor();
     await today.locator('#connect-url').fill('https://calendar.example.org/me/basic.ics');
     await today.getByRole('button', { name: 'Connect', exact: true }).click();
