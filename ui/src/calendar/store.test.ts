@@ -6,6 +6,7 @@ import { FRESHNESS_MS, PREVIEW_CONNECT, createCalendarStore, type CalendarHost }
 import { NOW, calendar, vevent } from './fixtures/feeds';
 import { failPutsTo, freshIndexedDb, readRaw } from '../storage/blobStore/testing';
 import { DB_CALENDAR_FEED } from '../storage/keys';
+import { IDBFactory } from 'fake-indexeddb';
 
 const feed = (uid: string, title: string) =>
   calendar(vevent([`UID:${uid}`, `SUMMARY:${title}`, 'DTSTART:20260416T090000Z', 'DTEND:20260416T100000Z']));
@@ -195,6 +196,27 @@ describe('failures', () => {
     store.subscribe(() => seen.push(store.getState().error));
     await expect(store.connect('https://example.org/a.ics')).rejects.toThrow(PREVIEW_CONNECT);
     expect(seen).toEqual([PREVIEW_CONNECT]);
+  });
+
+  it.each([
+    ['opening the database', () => vi.spyOn(IDBFactory.prototype, 'open').mockImplementation(() => { throw new DOMException('denied', 'SecurityError'); }), 'Old feed'],
+    ['reading the record', () => vi.spyOn(IDBObjectStore.prototype, 'get').mockImplementation(() => { throw new DOMException('gone', 'UnknownError'); }), 'New feed'],
+    ['starting a transaction', () => vi.spyOn(IDBDatabase.prototype, 'transaction').mockImplementation(() => { throw new DOMException('closing', 'InvalidStateError'); }), 'Old feed'],
+  ] as const)('a cache failing at %s: the store starts without cached events and still downloads', async (_name, fail, cachedAfter) => {
+    await createFeedCache().write({ events: await parseFeedHere(OLD, NOW), fetchedAt: NOW });
+    fail();
+    const { store, fetches } = setup();
+    store.init();
+    await vi.waitFor(() => expect(store.getState().connected).toBe(true));
+    expect(store.getState().events).toEqual([]);
+    await vi.waitFor(() => expect(fetches).toHaveLength(1));
+    fetches[0].resolve(NEW);
+    await vi.waitFor(() => expect(titles(store.getState().events)).toEqual(['New feed']));
+    expect(store.getState().error).toBeNull();
+    await settle();
+    vi.restoreAllMocks();
+    // Where only the read failed, the new download could still be written.
+    await vi.waitFor(async () => expect(titles((await cached())!.events)).toEqual([cachedAfter]));
   });
 
   it('a full disk at the cache write keeps the events in memory and the old cache intact', async () => {
