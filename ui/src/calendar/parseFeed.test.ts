@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { parseFeed } from './parseFeed';
-import { dayKeyOf, localMidnight, shortTimeLabel } from './record';
+import { RECORD_CAP, dayKeyOf, localMidnight, shortTimeLabel } from './record';
 import { feedWindow } from './feedWindow';
 import {
   NOW,
@@ -236,4 +236,13 @@ describe('hostile feeds', () => {
       [`__proto__:${new Date(2026, 3, 20, 9).getTime()}`, new Date(2026, 3, 20, 9).getTime()],
     ]);
   });
+});
+
+it('stops at the record cap', () => {
+  const events = Array.from({ length: 900 }, (_, i) =>
+    vevent([`UID:span-${i}`, 'DTSTART;VALUE=DATE:20260301', 'DTEND;VALUE=DATE:20260501']),
+  );
+  const records = parseFeed(calendar(...events), NOW);
+  expect(records).toHaveLength(RECORD_CAP);
+  expect(new Set(records.map((r) => r.id)).size).toBe(RECORD_CAP);
 });
