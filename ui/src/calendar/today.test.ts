@@ -118,7 +118,6 @@ describe('launcher', () => {
     ['outside the host a browser window opens', { inHost: () => false }, [browser]],
   ])('%s', async (_name, overrides: Partial<LauncherDeps>, expected) => {
     const d = deps(overrides);
-    if (overrides.focus) d.focus = overrides.focus;
     const create = d.create;
     d.create = async (options) => {
       expect(options).toEqual(TODAY_WINDOW);
