@@ -12,12 +12,21 @@ export default defineConfig({
   define: {
     __PRODUCT__: JSON.stringify(product),
   },
+  // The feed parser runs in a module worker.
+  worker: { format: 'es' },
   build: {
     outDir: 'dist',
     emptyOutDir: true,
     assetsInlineLimit: 0,
     modulePreload: { polyfill: false },
     rollupOptions: {
+      output: {
+        // The Today page's faces live in a fonts folder beside it.
+        assetFileNames: (asset) =>
+          /(atkinson-hyperlegible|big-shoulders-display).*\.woff2?$/.test(asset.names?.[0] ?? '')
+            ? 'today/fonts/[name]-[hash][extname]'
+            : 'assets/[name]-[hash][extname]',
+      },
       input: {
         main: resolve(import.meta.dirname, 'index.html'),
         today: resolve(import.meta.dirname, 'today/index.html'),

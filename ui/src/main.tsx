@@ -7,6 +7,7 @@ import { ensureSafetyCopiesDir, isHost, relaunchApp } from './storage/boot/hostC
 import { loadDocument } from './storage/boot/loadDocument';
 import { installUnloadFullSave } from './storage/universes/fullSave';
 import { wireVerseOpen } from './storage/verse/open';
+import { startTodayChannel } from './calendar/today';
 
 let root: Root | null = null;
 
@@ -24,8 +25,7 @@ void loadDocument({
   inHost: isHost,
   relaunch: relaunchApp,
   ensureSafetyCopiesDir,
-  // The Today channel responder comes with the calendar work.
-  startTodayChannel: () => {},
+  startTodayChannel,
   showMainWindow(universe) {
     installUnloadFullSave();
     wireVerseOpen();

@@ -4,7 +4,7 @@
 import { SpaceCanvas } from '../canvas/SpaceCanvas';
 import { DeleteConfirmation } from '../items/DeleteConfirmation';
 import { cubesOf, findById } from '../state/ops';
-import { isHost } from '../../host';
+import { openTodayWindow } from '../../calendar/today';
 import type { DeleteConfirmProps, ShellServices, ShellViews } from './views';
 
 function DeleteConfirm({ kind, id, state, onConfirm, onCancel }: DeleteConfirmProps) {
@@ -27,12 +27,6 @@ export const shellViews: ShellViews = {
   deleteConfirm: DeleteConfirm,
 };
 
-/** Outside the host the Today page opens as a browser window of its own. */
-function openTodayInBrowser(): void {
-  window.open('/today/index.html', 'lum-today', 'width=1040,height=900');
-}
-
-// A service left out hides the controls that would call it.
 export const shellServices: ShellServices = {
-  openTodayWindow: isHost() ? undefined : openTodayInBrowser,
+  openTodayWindow,
 };
