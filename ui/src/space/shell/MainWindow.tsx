@@ -52,7 +52,7 @@ import { revealSafetyCopies } from '../../host/safetyCopies';
 import { iconPhotoStore, iconPhotosOf } from './iconPhotos';
 import { jumpHere, pendingJump } from './indexJump';
 import { MainView } from './MainView';
-import { Overlays } from './Overlays';
+import { Overlays, shownCard } from './Overlays';
 import { CreatePalette, type PaletteChoice } from './palette/CreatePalette';
 import { readIndexPinned, readStillMode, writeIndexPinned, writeStillMode } from './prefs';
 import { shellServices, shellViews } from './registry';
@@ -121,10 +121,10 @@ export function MainWindow({ universe, initialState, views = shellViews, service
   const mainRef = useRef<HTMLElement>(null);
   const photos = useMemo(() => iconPhotoStore(), []);
 
-  const cardOpen = state.openedCardId !== null;
   const CardEditor = views.cardEditor;
-  const cardShown = cardOpen && CardEditor !== undefined;
-  const covered = canvasCovered(ui, cardShown);
+  // Only a card the editor visibly shows holds undo back and covers the canvas.
+  const cardOpen = CardEditor !== undefined && shownCard(state) !== null;
+  const covered = canvasCovered(ui, cardOpen);
   const tourShown = ui.dialogs.tour !== null;
 
   // The latest values for listeners installed once.
@@ -162,6 +162,23 @@ export function MainWindow({ universe, initialState, views = shellViews, service
     apply((s) => ({ ...s, openedCardId: null }));
     setJustCreated(null);
   }, [apply, store]);
+
+  // A card that left every list (deleted, undone) is no longer open.
+  const staleOpenCard = CardEditor !== undefined && state.openedCardId !== null && !cardOpen;
+  useEffect(() => {
+    if (staleOpenCard) apply((s) => (s.openedCardId !== null && shownCard(s) === null ? { ...s, openedCardId: null } : s));
+  }, [staleOpenCard, apply]);
+
+  const draftCard = useCallback(
+    (cardId: Id) => {
+      const draft = services.draftInNewWindow;
+      if (!draft) return;
+      void draft(cardId).then((opened) => {
+        if (opened && store.getState().openedCardId === cardId) closeCard();
+      });
+    },
+    [services, store, closeCard],
+  );
 
   const newCard = useCallback(() => {
     const made = createCard(store.getState(), dialogs);
@@ -552,6 +569,7 @@ export function MainWindow({ universe, initialState, views = shellViews, service
         onApply={apply}
         onCloseCard={closeCard}
         onDialogs={onDialogs}
+        onDraftCard={services.draftInNewWindow ? draftCard : undefined}
       />
 
       {d.tour !== null && (

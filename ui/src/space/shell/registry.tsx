@@ -1,6 +1,8 @@
 // The views and services the main window mounts. Parts of the app register
 // theirs here; a place without one stays empty.
 
+import { ShellCardEditor } from '../../cards/editor/ShellCardEditor';
+import { handOffToDraftWindow } from '../../cards/drafting/openDraftWindow';
 import { SpaceCanvas } from '../canvas/SpaceCanvas';
 import { DeleteConfirmation } from '../items/DeleteConfirmation';
 import { cubesOf, findById } from '../state/ops';
@@ -24,6 +26,7 @@ function DeleteConfirm({ kind, id, state, onConfirm, onCancel }: DeleteConfirmPr
 
 export const shellViews: ShellViews = {
   canvas: SpaceCanvas,
+  cardEditor: ShellCardEditor,
   deleteConfirm: DeleteConfirm,
 };
 
@@ -35,4 +38,5 @@ function openTodayInBrowser(): void {
 
 export const shellServices: ShellServices = {
   openTodayWindow: openTodayInBrowser,
+  draftInNewWindow: (cardId) => handOffToDraftWindow(cardId),
 };
