@@ -9,7 +9,7 @@ import { cardEdited } from './cardEvents';
 import { drawingTextFromSvg, fieldsFromRecord, ratioAt, recordPatch, showsDrawing, showsWriting, stepTextSize, type EditorFields } from './editorState';
 import { TextToolbar } from './TextToolbar';
 import { WritingArea, type WritingAreaHandle } from './WritingArea';
-import { editorWrite, getOrEmpty, get, type CardMetaAccess } from '../meta';
+import { editorWrite, flush, getOrEmpty, get, type CardMetaAccess } from '../meta';
 import { getCardSvgWithLegacyFallback } from '../../storage/blobStore';
 import './cardEditor.css';
 
@@ -23,11 +23,11 @@ export interface CardEditorProps {
   onDraftInNewWindow?: () => void;
   autoFocusTitle?: boolean;
   /** Record access; the window's card text store unless a test gives its own. */
-  records?: Pick<CardMetaAccess, 'get' | 'getOrEmpty' | 'editorWrite'>;
+  records?: Pick<CardMetaAccess, 'get' | 'getOrEmpty' | 'editorWrite'> & Partial<Pick<CardMetaAccess, 'flush'>>;
   snapshot?: (cardId: string) => string | undefined;
 }
 
-const defaultRecords = { get, getOrEmpty, editorWrite };
+const defaultRecords = { get, getOrEmpty, editorWrite, flush };
 
 function svgImage(svg: string): string {
   return `data:image/svg+xml;charset=utf-8,${encodeURIComponent(svg)}`;
@@ -70,10 +70,14 @@ export function CardEditor({
     [write],
   );
 
-  // Opening writes the record once (and so refreshes its update time).
+  // Opening writes the record once (and so refreshes its update time);
+  // closing stores it without waiting for the delayed write.
   useEffect(() => {
     write(latest.current);
-  }, [write]);
+    return () => {
+      records.flush?.().catch((err: unknown) => console.warn('[card] flush on close failed:', err));
+    };
+  }, [write, records]);
 
   useLayoutEffect(() => {
     if (!autoFocusTitle) return;

@@ -30,3 +30,24 @@ export function trackCardBlobWrite<T>(write: Promise<T>): Promise<T> {
 export async function cardBlobWritesSettled(): Promise<void> {
   await Promise.allSettled([...pendingBlobWrites]);
 }
+
+/**
+ * Stores pending card text when the window hides or goes away: the delayed
+ * write would otherwise lose the last 600 ms of typing on a reload or close.
+ */
+export function installCardTextLifecycleFlush(flush: () => Promise<void>, win: Window = window): () => void {
+  const save = (): void => {
+    flush().catch((err: unknown) => console.warn('[card] flush on leaving failed:', err));
+  };
+  const onVisibility = (): void => {
+    if (win.document.visibilityState === 'hidden') save();
+  };
+  win.addEventListener('pagehide', save);
+  win.addEventListener('beforeunload', save);
+  win.document.addEventListener('visibilitychange', onVisibility);
+  return () => {
+    win.removeEventListener('pagehide', save);
+    win.removeEventListener('beforeunload', save);
+    win.document.removeEventListener('visibilitychange', onVisibility);
+  };
+}
