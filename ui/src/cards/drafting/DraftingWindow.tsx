@@ -4,6 +4,7 @@
 
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { CardEditor } from '../editor/CardEditor';
+import { CloseIcon } from '../editor/icons';
 import { flush } from '../meta';
 import { hostWindow, isHost } from '../../host';
 import { product } from '../../product';
@@ -146,7 +147,7 @@ export function DraftingWindow({ initialCardId, alert = (t) => window.alert(t), 
           disabled={busy}
           onClick={() => void saveThen(closeWindow)}
         >
-          ×
+          <CloseIcon />
         </button>
       </header>
       <main className="lum-drafting-main lum-card-drafting">

@@ -7,6 +7,7 @@ import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } fr
 import { CardBack } from './CardBack';
 import { cardEdited } from './cardEvents';
 import { drawingTextFromSvg, fieldsFromRecord, ratioAt, recordPatch, showsDrawing, showsWriting, stepTextSize, type EditorFields } from './editorState';
+import { FlipIcon, NewWindowIcon } from './icons';
 import { TextToolbar } from './TextToolbar';
 import { WritingArea, type WritingAreaHandle } from './WritingArea';
 import { editorWrite, flush, getOrEmpty, get, type CardMetaAccess } from '../meta';
@@ -158,11 +159,11 @@ export function CardEditor({
                   onDraftInNewWindow();
                 }}
               >
-                ⧉
+                <NewWindowIcon />
               </button>
             )}
             <button type="button" className="lum-card-round" title="Flip to back" aria-label="Flip to back" onClick={() => setBack(true)}>
-              ⇄
+              <FlipIcon />
             </button>
           </div>
         </div>

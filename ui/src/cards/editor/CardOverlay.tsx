@@ -5,6 +5,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { CardEditor } from './CardEditor';
 import { zoomed } from './editorState';
+import { CloseIcon, TrashIcon } from './icons';
 import { isTypingTarget } from '../../space/shell/globalKeys';
 
 export const DELETE_CARD_TEXT =
@@ -90,7 +91,7 @@ export function CardOverlay(props: CardOverlayProps) {
       )}
       <div className="lum-card-stage" style={{ transform: `scale(${scale})` }}>
         <button type="button" className="lum-card-close" title="Close (Esc)" aria-label="Close (Esc)" onClick={onClose}>
-          ×
+          <CloseIcon />
         </button>
         <CardEditor
           key={cardId}
@@ -110,7 +111,7 @@ export function CardOverlay(props: CardOverlayProps) {
             if (confirm(DELETE_CARD_TEXT)) onDelete();
           }}
         >
-          🗑
+          <TrashIcon />
         </button>
       </div>
     </div>

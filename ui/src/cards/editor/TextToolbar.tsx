@@ -3,6 +3,7 @@
 
 import { useRef, useState } from 'react';
 import { linkAddress } from './editorState';
+import { LinkIcon } from './icons';
 import { bold, bulletList, insertLink, selectionIn } from './richText';
 import type { TextSize } from '../meta/types';
 
@@ -62,7 +63,7 @@ export function TextToolbar({ textSize, area, onEdited, onTextSizeStep }: TextTo
             setLinkText('https://');
           }}
         >
-          🔗
+          <LinkIcon />
         </button>
         <span className="lum-tb-gap" />
         <button
