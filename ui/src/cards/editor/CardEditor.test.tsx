@@ -28,8 +28,12 @@ afterEach(async () => {
   vi.restoreAllMocks();
 });
 
-const flip = (to: 'back' | 'front') =>
-  fireEvent.click(screen.getByRole('button', { name: to === 'back' ? 'Flip to back' : 'Back to front' }));
+async function flip(to: 'back' | 'front'): Promise<void> {
+  await act(async () => {
+    fireEvent.click(screen.getByRole('button', { name: to === 'back' ? 'Flip to back' : 'Back to front' }));
+    await new Promise((r) => requestAnimationFrame(r));
+  });
+}
 
 function open(props: Partial<CardEditorProps> = {}) {
   return render(<CardEditor id="c" isOrphan={false} records={records} snapshot={() => undefined} {...props} />);
@@ -54,12 +58,12 @@ describe('writing the record', () => {
     expect(store.get('c')).toEqual({ ...first, updatedAt: 5000 });
   });
 
-  it('a record from before creation dates says so and never gains one', () => {
+  it('a record from before creation dates says so and never gains one', async () => {
     store.merge('c', { headline: 'old', updatedAt: 10 });
     open();
-    flip('back');
+    await flip('back');
     expect(screen.getByText(`Date Created: ${PRIOR_STAMP}`)).toBeTruthy();
-    flip('front');
+    await flip('front');
     fireEvent.change(screen.getByRole('textbox', { name: 'Headline' }), { target: { value: 'new' } });
     expect(store.get('c')?.createdAt).toBeUndefined();
     expect(store.get('c')?.headline).toBe('new');
@@ -78,9 +82,9 @@ describe('writing the record', () => {
 });
 
 describe('the back', () => {
-  it('tags: Enter adds once, blanks never, Backspace and × remove', () => {
+  it('tags: Enter adds once, blanks never, Backspace and × remove', async () => {
     open();
-    flip('back');
+    await flip('back');
     const field = screen.getByPlaceholderText('Add a tag and press Enter…');
     const enter = (text: string) => {
       fireEvent.change(field, { target: { value: text } });
@@ -97,9 +101,9 @@ describe('the back', () => {
     expect(store.get('c')?.tags).toEqual([]);
   });
 
-  it('the kind buttons toggle; Clear shows while anything is set and clears all of it', () => {
+  it('the kind buttons toggle; Clear shows while anything is set and clears all of it', async () => {
     open();
-    flip('back');
+    await flip('back');
     expect(screen.queryByRole('button', { name: 'Clear' })).toBeNull();
     fireEvent.change(screen.getByLabelText('Alert date'), { target: { value: '2030-03-04' } });
     fireEvent.click(screen.getByRole('button', { name: 'Highlight' }));
@@ -116,11 +120,11 @@ describe('buttons by situation', () => {
   it.each([
     { isOrphan: true, addToGlobe: true, move: false },
     { isOrphan: false, addToGlobe: false, move: true },
-  ])('tray card $isOrphan: Add to Globe $addToGlobe, Move $move', ({ isOrphan, addToGlobe, move }) => {
+  ])('tray card $isOrphan: Add to Globe $addToGlobe, Move $move', async ({ isOrphan, addToGlobe, move }) => {
     open({ isOrphan, onPlaceOnGlobe: () => {}, onMoveToDifferentGlobe: () => {} });
     expect(screen.queryByRole('button', { name: 'Add to Globe' }) !== null).toBe(addToGlobe);
     expect(screen.queryByRole('button', { name: /Draw|PDF/ })).toBeNull();
-    flip('back');
+    await flip('back');
     expect(screen.queryByRole('button', { name: 'Move to a Different Globe' }) !== null).toBe(move);
     expect(screen.queryByRole('button', { name: /Draft in new window|Draw|PDF/ })).toBeNull();
   });
@@ -151,7 +155,7 @@ describe('buttons by situation', () => {
     open({ snapshot: () => svg });
     const img = screen.getByRole('img', { name: 'Drawing' }) as HTMLImageElement;
     expect(img.src.startsWith('data:image/svg+xml')).toBe(true);
-    expect(document.querySelector('.lum-card svg')).toBeNull();
+    expect(document.querySelector('.lum-card-drawing-side svg, .lum-card script')).toBeNull();
     expect(store.get('c')?.drawingText).toBe('Hi');
   });
 });

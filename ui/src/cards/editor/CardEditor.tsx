@@ -47,7 +47,8 @@ export function CardEditor({
   const [svg] = useState(() => snapshot(id) ?? null);
   const [fields, setFields] = useState<EditorFields>(() => fieldsFromRecord(records.getOrEmpty(id), drawingTextFromSvg(svg)));
   const [back, setBack] = useState(false);
-  const [stored, setStored] = useState(() => records.get(id));
+  // The back is built on the first flip: most cards are read from the front.
+  const [backBuilt, setBackBuilt] = useState(false);
   const latest = useRef(fields);
   const writing = useRef<WritingAreaHandle>(null);
   const title = useRef<HTMLInputElement>(null);
@@ -55,7 +56,7 @@ export function CardEditor({
 
   const write = useCallback(
     (f: EditorFields) => {
-      setStored(records.editorWrite(id, recordPatch(f)));
+      records.editorWrite(id, recordPatch(f));
       cardEdited(id);
     },
     [id, records],
@@ -67,6 +68,15 @@ export function CardEditor({
       latest.current = next;
       write(next);
       setFields(next);
+    },
+    [write],
+  );
+
+  // The writing area shows its own text: a keystroke only updates the record.
+  const onText = useCallback(
+    (textHtml: string) => {
+      latest.current = { ...latest.current, textHtml };
+      write(latest.current);
     },
     [write],
   );
@@ -106,7 +116,6 @@ export function CardEditor({
     };
   }, [autoFocusTitle]);
 
-  const onText = useCallback((textHtml: string) => update({ textHtml }), [update]);
   const commitArea = useCallback(() => writing.current?.commit(), []);
 
   const startDrag = (e: React.PointerEvent): void => {
@@ -127,6 +136,16 @@ export function CardEditor({
     window.addEventListener('pointermove', move);
     window.addEventListener('pointerup', end);
     window.addEventListener('pointercancel', end);
+  };
+
+  const flipToBack = (): void => {
+    if (backBuilt) {
+      setBack(true);
+      return;
+    }
+    setBackBuilt(true);
+    // One frame hidden first, so the new face fades in like every later flip.
+    requestAnimationFrame(() => setBack(true));
   };
 
   const ratio = fields.textPanelRatio;
@@ -162,7 +181,7 @@ export function CardEditor({
                 <NewWindowIcon />
               </button>
             )}
-            <button type="button" className="lum-card-round" title="Flip to back" aria-label="Flip to back" onClick={() => setBack(true)}>
+            <button type="button" className="lum-card-round" title="Flip to back" aria-label="Flip to back" onClick={flipToBack}>
               <FlipIcon />
             </button>
           </div>
@@ -176,7 +195,7 @@ export function CardEditor({
                 onEdited={commitArea}
                 onTextSizeStep={(by) => update({ textSize: stepTextSize(latest.current.textSize, by) })}
               />
-              <WritingArea ref={writing} html={fields.textHtml} version={0} textSize={fields.textSize} onChange={onText} />
+              <WritingArea ref={writing} html={latest.current.textHtml} version={0} textSize={fields.textSize} onChange={onText} />
             </div>
           )}
           <div
@@ -203,15 +222,17 @@ export function CardEditor({
           </button>
         )}
       </section>
-      <section className={`lum-card-face lum-card-back${back ? '' : ' is-hidden'}`} aria-label="Card back" aria-hidden={!back}>
-        <CardBack
-          fields={fields}
-          record={stored}
-          onChange={update}
-          onFlip={() => setBack(false)}
-          onMoveToDifferentGlobe={isOrphan ? undefined : onMoveToDifferentGlobe}
-        />
-      </section>
+      {backBuilt && (
+        <section className={`lum-card-face lum-card-back${back ? '' : ' is-hidden'}`} aria-label="Card back" aria-hidden={!back}>
+          <CardBack
+            fields={fields}
+            record={records.get(id)}
+            onChange={update}
+            onFlip={() => setBack(false)}
+            onMoveToDifferentGlobe={isOrphan ? undefined : onMoveToDifferentGlobe}
+          />
+        </section>
+      )}
     </div>
   );
 }

@@ -5,7 +5,7 @@
 import { forwardRef, useCallback, useImperativeHandle, useLayoutEffect, useRef, useState } from 'react';
 import { TEXT_SIZE_STYLE } from './editorState';
 import { bold, caretToPoint, followCardLink, insertTransfer } from './richText';
-import { sanitizeCardHtml } from './sanitize';
+import { cardHtmlOf, sanitizeCardHtml } from './sanitize';
 import type { TextSize } from '../meta/types';
 
 export interface WritingAreaHandle {
@@ -43,7 +43,7 @@ export const WritingArea = forwardRef<WritingAreaHandle, WritingAreaProps>(funct
     const el = area.current;
     if (!el) return;
     setEmpty(isEmpty(el));
-    onChange(sanitizeCardHtml(el.innerHTML));
+    onChange(cardHtmlOf(el));
   }, [onChange]);
 
   useImperativeHandle(ref, () => ({ element: () => area.current, commit }), [commit]);

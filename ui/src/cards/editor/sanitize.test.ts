@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from 'vitest';
-import { isOpenableLink, sanitizeCardHtml } from './sanitize';
+import { cardHtmlOf, isOpenableLink, sanitizeCardHtml } from './sanitize';
 
 const w = window as unknown as { __ran?: boolean };
 afterEach(() => {
@@ -82,5 +82,33 @@ describe('isOpenableLink', () => {
     [null, false],
   ])('%j → %s', (href, ok) => {
     expect(isOpenableLink(href)).toBe(ok);
+  });
+});
+
+describe('cardHtmlOf', () => {
+  const area = (html: string) => {
+    const el = document.createElement('div');
+    el.innerHTML = html;
+    return el;
+  };
+
+  it.each([
+    ['<p>plain <b>bold</b></p><ul><li>x</li></ul>'],
+    ['<a href="https://x.org" target="_blank" rel="noopener">x</a>&nbsp;'],
+  ])('takes clean markup as it stands: %s', (html) => {
+    expect(cardHtmlOf(area(html))).toBe(html);
+    expect(cardHtmlOf(area(html))).toBe(sanitizeCardHtml(html));
+  });
+
+  it.each([
+    ['<span style="font-weight: bold">b</span>', '<span>b</span>'],
+    ['<p>x<img src="x"></p>', '<p>x</p>'],
+    ['<a href="javascript:alert(1)">j</a>', '<a>j</a>'],
+    ['<a href=" java\tscript:alert(1)">j</a>', '<a>j</a>'],
+    ['<a href="https://x.org" target="_self">x</a>', '<a href="https://x.org">x</a>'],
+    ['<font color="red">r</font>', 'r'],
+    ['<p>a<!-- note --></p>', '<p>a</p>'],
+  ])('sends anything foreign through the purifier: %s', (html, out) => {
+    expect(cardHtmlOf(area(html))).toBe(out);
   });
 });

@@ -40,9 +40,19 @@ function escapeText(text: string): string {
   return text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
 }
 
+// Opening a card sanitises the same text more than once (record, then page).
+let last: { input: string; output: string } | null = null;
+
 /** Card HTML reduced to the tags and link attributes a card may carry. */
 export function sanitizeCardHtml(html: unknown): string {
   if (typeof html !== 'string' || html === '') return '';
+  if (last && last.input === html) return last.output;
+  const output = purify(html);
+  last = { input: html, output };
+  return output;
+}
+
+function purify(html: string): string {
   const p = instance();
   // Without a DOM nothing can be parsed safely: the markup becomes text.
   if (!p) return escapeText(html);
@@ -59,6 +69,34 @@ export function sanitizeCardHtml(html: unknown): string {
     // Markup the purifier refuses (absurd nesting): keep the words only.
     return escapeText(htmlToPlainText(html));
   }
+}
+
+const TAG_SET = new Set<string>(CARD_HTML_TAGS.map((t) => t.toUpperCase()));
+// The purifier strips these before it tests an address.
+const ATTR_WHITESPACE = /[\u0000-\u0020\u00A0\u1680\u180E\u2000-\u2029\u205F\u3000]/g;
+
+function cleanElement(el: Element): boolean {
+  if (!TAG_SET.has(el.nodeName)) return false;
+  for (const attr of Array.from(el.attributes)) {
+    if (el.nodeName !== 'A' || !LINK_ATTRS.has(attr.name)) return false;
+    if (attr.name === 'target' && attr.value !== '_blank') return false;
+    if (attr.name === 'href' && !STORED_URI.test(attr.value.replace(ATTR_WHITESPACE, ''))) return false;
+  }
+  return true;
+}
+
+/**
+ * The markup of a live editing area. It only ever holds sanitised text plus the
+ * engine's own edits, so a walk that finds nothing foreign saves running the
+ * purifier on every keystroke; anything foreign sends it through in full.
+ */
+export function cardHtmlOf(area: Element): string {
+  const html = area.innerHTML;
+  for (const el of Array.from(area.querySelectorAll('*'))) {
+    if (!cleanElement(el)) return sanitizeCardHtml(html);
+  }
+  if (area.querySelector('template') || /<!--/.test(html)) return sanitizeCardHtml(html);
+  return html;
 }
 
 /** Addresses a click on a card link may open: http(s) and mail. */
