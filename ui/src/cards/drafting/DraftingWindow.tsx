@@ -73,6 +73,10 @@ export function DraftingWindow({ initialCardId, alert = (t) => window.alert(t), 
   const [busy, setBusy] = useState(false);
   const announced = useRef(new Set<string>());
 
+  useEffect(() => {
+    document.title = `${product.productName} — Draft`;
+  }, []);
+
   // Each card shown here goes to its universe's tray, once per card; its
   // opening write is stored first so the main window reads the card whole.
   useEffect(() => {

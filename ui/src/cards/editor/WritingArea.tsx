@@ -30,6 +30,7 @@ export const WritingArea = forwardRef<WritingAreaHandle, WritingAreaProps>(funct
 ) {
   const area = useRef<HTMLDivElement>(null);
   const [empty, setEmpty] = useState(html === '');
+  const draggingOwnText = useRef(false);
 
   useLayoutEffect(() => {
     const el = area.current;
@@ -78,7 +79,15 @@ export const WritingArea = forwardRef<WritingAreaHandle, WritingAreaProps>(funct
           e.preventDefault();
           if (insertTransfer(e.clipboardData)) commit();
         }}
+        onDragStart={() => {
+          draggingOwnText.current = true;
+        }}
+        onDragEnd={() => {
+          draggingOwnText.current = false;
+        }}
         onDrop={(e) => {
+          // Moving text within the area is the engine's own edit; only outside content is sanitised in.
+          if (draggingOwnText.current) return;
           e.preventDefault();
           area.current?.focus();
           caretToPoint(e.clientX, e.clientY);
