@@ -1,6 +1,7 @@
 import type { ReactNode } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { StartScreen } from './StartScreen';
+import { DraftingWindow } from './cards/drafting/DraftingWindow';
 import { readAppState } from './space/state/appState';
 import { MainWindow } from './space/shell/MainWindow';
 import { ensureSafetyCopiesDir, isHost, relaunchApp } from './storage/boot/hostCalls';
@@ -31,6 +32,6 @@ void loadDocument({
     wireVerseOpen();
     mount(<MainWindow key={universe.id} universe={universe} initialState={readAppState()} />);
   },
-  showDraftWindow: () => mount(<StartScreen />),
+  showDraftWindow: () => mount(<DraftingWindow initialCardId={new URLSearchParams(window.location.search).get('card')} />),
   showMindMapWindow: () => mount(<StartScreen />),
 });

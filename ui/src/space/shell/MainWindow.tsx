@@ -53,7 +53,7 @@ import { iconPhotoStore, iconPhotosOf } from './iconPhotos';
 import { jumpHere, pendingJump } from './indexJump';
 import { DockBar } from './DockBar';
 import { MainView } from './MainView';
-import { Overlays } from './Overlays';
+import { Overlays, shownCard } from './Overlays';
 import { CreatePalette, paletteMissing, type PaletteChoice } from './palette/CreatePalette';
 import { readIndexPinned, readStillMode, writeIndexPinned, writeStillMode } from './prefs';
 import { shellServices, shellViews } from './registry';
@@ -123,9 +123,8 @@ export function MainWindow({ universe, initialState, views = shellViews, service
   const photos = useMemo(() => iconPhotoStore(), []);
 
   const CardEditor = views.cardEditor;
-  // A card counts as open only while its editor is on screen: an open card
-  // turns undo off, and nothing may turn it off unseen.
-  const cardOpen = state.openedCardId !== null && CardEditor !== undefined;
+  // Only a card the editor visibly shows holds undo back and covers the canvas.
+  const cardOpen = CardEditor !== undefined && shownCard(state) !== null;
   const covered = canvasCovered(ui, cardOpen);
   const tourShown = ui.dialogs.tour !== null;
 
@@ -164,6 +163,23 @@ export function MainWindow({ universe, initialState, views = shellViews, service
     apply((s) => ({ ...s, openedCardId: null }));
     setJustCreated(null);
   }, [apply, store]);
+
+  // A card that left every list (deleted, undone) is no longer open.
+  const staleOpenCard = CardEditor !== undefined && state.openedCardId !== null && !cardOpen;
+  useEffect(() => {
+    if (staleOpenCard) apply((s) => (s.openedCardId !== null && shownCard(s) === null ? { ...s, openedCardId: null } : s));
+  }, [staleOpenCard, apply]);
+
+  const draftCard = useCallback(
+    (cardId: Id) => {
+      const draft = services.draftInNewWindow;
+      if (!draft) return;
+      void draft(cardId).then((opened) => {
+        if (opened && store.getState().openedCardId === cardId) closeCard();
+      });
+    },
+    [services, store, closeCard],
+  );
 
   const newCard = useCallback(() => {
     const made = createCard(store.getState(), dialogs);
@@ -559,6 +575,7 @@ export function MainWindow({ universe, initialState, views = shellViews, service
         onApply={apply}
         onCloseCard={closeCard}
         onDialogs={onDialogs}
+        onDraftCard={services.draftInNewWindow ? draftCard : undefined}
       />
 
       {d.tour !== null && (

@@ -6,6 +6,7 @@
 import { invalidateSummary } from '../../cards/meta';
 import {
   cardPosition,
+  cubesOf,
   deleteCard,
   deleteCube,
   deleteGlobe,
@@ -21,6 +22,15 @@ import { WhatsNewDialog } from './dialogs/WhatsNewDialog';
 import type { ShellDialogs } from './uiState';
 import type { ApplyOp, ShellViews } from './views';
 
+/** The opened card, when it is still on a globe, a cube or in the tray. */
+export function shownCard(state: AppState): Id | null {
+  const id = state.openedCardId;
+  if (id === null) return null;
+  if (state.orphanCardIds.includes(id)) return id;
+  const held = [...state.globes, ...cubesOf(state)].some((h) => h.cardIds.includes(id));
+  return held ? id : null;
+}
+
 export interface OverlaysProps {
   views: ShellViews;
   state: AppState;
@@ -30,12 +40,14 @@ export interface OverlaysProps {
   onApply: ApplyOp;
   onCloseCard(): void;
   onDialogs(patch: Partial<ShellDialogs>): void;
+  /** Hands the open card to a drafting window. */
+  onDraftCard?: (cardId: Id) => void;
 }
 
-export function Overlays({ views, state, dialogs: d, justCreatedCard, onApply, onCloseCard, onDialogs }: OverlaysProps) {
+export function Overlays({ views, state, dialogs: d, justCreatedCard, onApply, onCloseCard, onDialogs, onDraftCard }: OverlaysProps) {
   const { cardEditor: CardEditor, iconEditor: IconEditor, deleteConfirm: DeleteConfirm } = views;
   const { elementsPicker: ElementsPicker, linePicker: LinePicker, alertTray: AlertTray, alertPopover: AlertPopover } = views;
-  const card = state.openedCardId;
+  const card = shownCard(state);
 
   // The editor moves on (or away): the card it leaves is drawn afresh from its record.
   const leaving = (cardId: Id, op: (s: AppState) => AppState) => () => {
@@ -51,6 +63,7 @@ export function Overlays({ views, state, dialogs: d, justCreatedCard, onApply, o
         <CardEditor
           key={card}
           cardId={card}
+          isOrphan={state.orphanCardIds.includes(card)}
           justCreated={justCreatedCard === card}
           position={cardPosition(state, card)}
           onClose={onCloseCard}
@@ -59,6 +72,7 @@ export function Overlays({ views, state, dialogs: d, justCreatedCard, onApply, o
           onMoveToDifferentGlobe={leaving(card, (s) => ({ ...unplaceCard(s, card), openedCardId: null }))}
           onPrev={step(card, -1)}
           onNext={step(card, 1)}
+          onDraftInNewWindow={onDraftCard ? () => onDraftCard(card) : undefined}
         />
       )}
       {d.iconEditor !== null && IconEditor && (

@@ -1,6 +1,8 @@
 // The views and services the main window mounts. Parts of the app register
 // theirs here; a place without one stays empty.
 
+import { ShellCardEditor } from '../../cards/editor/ShellCardEditor';
+import { handOffToDraftWindow } from '../../cards/drafting/openDraftWindow';
 import { SpaceCanvas } from '../canvas/SpaceCanvas';
 import { DeleteConfirmation } from '../items/DeleteConfirmation';
 import { cubesOf, findById } from '../state/ops';
@@ -24,9 +26,11 @@ function DeleteConfirm({ kind, id, state, onConfirm, onCancel }: DeleteConfirmPr
 
 export const shellViews: ShellViews = {
   canvas: SpaceCanvas,
+  cardEditor: ShellCardEditor,
   deleteConfirm: DeleteConfirm,
 };
 
 export const shellServices: ShellServices = {
   openTodayWindow,
+  draftInNewWindow: (cardId) => handOffToDraftWindow(cardId),
 };

@@ -3,6 +3,7 @@
 // step with other windows. Created once per window; `connect` wires the
 // outside world and returns the function that unwires it.
 
+import { installCardTextLifecycleFlush } from '../../cards/editor/cardEvents';
 import { installAppStateLifecycleFlush } from '../../storage/appStateWrite';
 import { cardTextStore } from '../../storage/cardTextStore';
 import { createLightweightSave, type LightweightSave } from '../../storage/saveStatus';
@@ -53,6 +54,7 @@ export function createShellSession(initial: AppState): ShellSession {
       connectAppStatePersistence(store, onAppStateWrite),
       connectLightweightSave(store, lightweightSave),
       installAppStateLifecycleFlush(),
+      installCardTextLifecycleFlush(() => cardTextStore.flush()),
       installOrphanIntake(defaultOrphanDeps(store, getWindowUniverseId)),
       startMindMapMessages({ getState: store.getState, setState: store.replace }),
     ];

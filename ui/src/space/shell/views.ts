@@ -33,6 +33,8 @@ export interface IndexPanelProps {
 
 export interface CardEditorProps {
   cardId: Id;
+  /** The card sits in the staging tray. */
+  isOrphan: boolean;
   /** The card was just made: its title field takes the focus. */
   justCreated: boolean;
   position: { position: number; total: number } | null;
@@ -43,6 +45,8 @@ export interface CardEditorProps {
   /** Present only when there is a previous / next card. */
   onPrev?: () => void;
   onNext?: () => void;
+  /** Hands the card to a drafting window; absent where no such window can open. */
+  onDraftInNewWindow?: () => void;
 }
 
 export interface IconEditorProps {
@@ -132,4 +136,6 @@ export interface ShellServices {
   openTodayWindow?: () => void;
   /** Turns off every due alert and highlight; answers whether there was one. */
   silenceAlerts?: () => boolean;
+  /** Saves the card and opens it in a drafting window; answers whether the window opened. */
+  draftInNewWindow?: (cardId: Id) => Promise<boolean>;
 }

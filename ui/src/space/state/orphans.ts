@@ -10,7 +10,7 @@ import {
   writePendingOrphanQueue,
 } from '../../storage/cardTextStore/pendingOrphans';
 import { refreshCardBlobs } from '../../storage/blobStore';
-import { refreshCardText } from '../../storage/cardTextStore';
+import { cardTextStore, refreshCardText } from '../../storage/cardTextStore';
 import { invalidateSummary } from '../../cards/meta/summary';
 import type { AppState, Id } from './types';
 
@@ -26,6 +26,10 @@ export interface OrphanIntakeDeps {
   refreshCardText(cardId: Id): Promise<boolean>;
   refreshCardBlobs(cardId: Id): Promise<boolean>;
   invalidateSummary(cardId: Id): void;
+  /** Stores this window's unsaved card text, so a reload cannot drop it. */
+  flushCardText?: () => Promise<void>;
+  /** Card text still waiting to be stored here. */
+  hasUnsavedCardText?: () => boolean;
 }
 
 export function defaultOrphanDeps(store: OrphanStateStore, universeId?: () => string | null): OrphanIntakeDeps {
@@ -35,6 +39,8 @@ export function defaultOrphanDeps(store: OrphanStateStore, universeId?: () => st
     refreshCardText,
     refreshCardBlobs,
     invalidateSummary,
+    flushCardText: () => cardTextStore.flush(),
+    hasUnsavedCardText: () => cardTextStore.hasPendingWrites(),
   };
 }
 
@@ -144,11 +150,30 @@ function unknownHere(state: AppState, ids: readonly Id[]): Id[] {
   return [...new Set(ids.filter((id) => !known.has(id)))];
 }
 
-/** Reloads every orphan card's record and blobs; dropping summaries redraws the tray. */
+/**
+ * Reloads every orphan card's record and blobs; dropping summaries redraws the
+ * tray. This window's own unsaved card text is stored first: a reload would
+ * otherwise replace it with the older stored copy. When that save fails, or
+ * an edit lands meanwhile, the records are left as they are this time.
+ */
 export async function refreshOrphans(deps: OrphanIntakeDeps): Promise<void> {
   const ids = deps.store.getState().orphanCardIds;
   if (ids.length === 0) return;
-  await reload(deps, ids);
+  let textSafe = true;
+  if (deps.flushCardText) {
+    try {
+      await deps.flushCardText();
+    } catch {
+      textSafe = false;
+    }
+  }
+  await Promise.all(
+    ids.map(async (id) => {
+      const reloadText = textSafe && !(deps.hasUnsavedCardText?.() ?? false);
+      await Promise.all([reloadText ? deps.refreshCardText(id) : Promise.resolve(false), deps.refreshCardBlobs(id)]);
+      deps.invalidateSummary(id);
+    }),
+  );
 }
 
 export interface IntakeEnvironment {

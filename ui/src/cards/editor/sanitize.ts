@@ -1,0 +1,105 @@
+// The one gate for card HTML. Card text arrives from .verse files, bundles,
+// other windows, paste and drop; whatever view puts it into a live page
+// (editor, presenter, PDF, index) passes it through here first.
+
+import createDOMPurify, { type DOMPurify } from 'dompurify';
+import { htmlToPlainText } from '../meta/htmlText';
+
+export const CARD_HTML_TAGS = [
+  'p', 'div', 'br', 'b', 'strong', 'i', 'em', 'u', 's', 'span', 'ul', 'ol', 'li',
+  'h1', 'h2', 'h3', 'h4', 'h5', 'h6', 'blockquote', 'a',
+] as const;
+
+const LINK_ATTRS = new Set(['href', 'target', 'rel']);
+
+// Relative addresses and the usual safe schemes stay stored; script-bearing
+// schemes (javascript:, data:, vbscript:) are dropped.
+const STORED_URI = /^(?:(?:https?|mailto|tel|ftp):|[^a-z]|[a-z+.-]+(?:[^a-z+.\-:]|$))/i;
+
+let purifier: DOMPurify | null = null;
+
+function instance(): DOMPurify | null {
+  if (purifier) return purifier;
+  if (typeof window === 'undefined') return null;
+  const p = createDOMPurify(window);
+  if (!p.isSupported) return null;
+  p.addHook('uponSanitizeAttribute', (node, data) => {
+    const name = data.attrName;
+    if (node.nodeName !== 'A' || !LINK_ATTRS.has(name)) {
+      data.keepAttr = false;
+      return;
+    }
+    // Another target could steer this window away from the app.
+    if (name === 'target' && data.attrValue !== '_blank') data.keepAttr = false;
+  });
+  purifier = p;
+  return p;
+}
+
+function escapeText(text: string): string {
+  return text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+}
+
+// Opening a card sanitises the same text more than once (record, then page).
+let last: { input: string; output: string } | null = null;
+
+/** Card HTML reduced to the tags and link attributes a card may carry. */
+export function sanitizeCardHtml(html: unknown): string {
+  if (typeof html !== 'string' || html === '') return '';
+  if (last && last.input === html) return last.output;
+  const output = purify(html);
+  last = { input: html, output };
+  return output;
+}
+
+function purify(html: string): string {
+  const p = instance();
+  // Without a DOM nothing can be parsed safely: the markup becomes text.
+  if (!p) return escapeText(html);
+  try {
+    return p.sanitize(html, {
+      ALLOWED_TAGS: [...CARD_HTML_TAGS],
+      ALLOWED_ATTR: [...LINK_ATTRS],
+      ALLOW_DATA_ATTR: false,
+      ALLOW_ARIA_ATTR: false,
+      ALLOWED_URI_REGEXP: STORED_URI,
+      RETURN_TRUSTED_TYPE: false,
+    });
+  } catch {
+    // Markup the purifier refuses (absurd nesting): keep the words only.
+    return escapeText(htmlToPlainText(html));
+  }
+}
+
+const TAG_SET = new Set<string>(CARD_HTML_TAGS.map((t) => t.toUpperCase()));
+// The purifier strips these before it tests an address.
+const ATTR_WHITESPACE = /[\u0000-\u0020\u00A0\u1680\u180E\u2000-\u2029\u205F\u3000]/g;
+
+function cleanElement(el: Element): boolean {
+  if (!TAG_SET.has(el.nodeName)) return false;
+  for (const attr of Array.from(el.attributes)) {
+    if (el.nodeName !== 'A' || !LINK_ATTRS.has(attr.name)) return false;
+    if (attr.name === 'target' && attr.value !== '_blank') return false;
+    if (attr.name === 'href' && !STORED_URI.test(attr.value.replace(ATTR_WHITESPACE, ''))) return false;
+  }
+  return true;
+}
+
+/**
+ * The markup of a live editing area. It only ever holds sanitised text plus the
+ * engine's own edits, so a walk that finds nothing foreign saves running the
+ * purifier on every keystroke; anything foreign sends it through in full.
+ */
+export function cardHtmlOf(area: Element): string {
+  const html = area.innerHTML;
+  for (const el of Array.from(area.querySelectorAll('*'))) {
+    if (!cleanElement(el)) return sanitizeCardHtml(html);
+  }
+  if (area.querySelector('template') || /<!--/.test(html)) return sanitizeCardHtml(html);
+  return html;
+}
+
+/** Addresses a click on a card link may open: http(s) and mail. */
+export function isOpenableLink(href: string | null | undefined): href is string {
+  return typeof href === 'string' && /^(https?:\/\/|mailto:)/i.test(href.trim());
+}
