@@ -94,7 +94,7 @@ describe('main window shell', () => {
   });
 
   it('opening a card with no editor on screen leaves undo on', async () => {
-    const page = await openShell();
+    const page = await openShell('?noeditor');
     const undo = page.getByRole('button', { name: 'Undo' });
     await page.keyboard.press('Control+g');
     await expect.poll(() => undo.isEnabled(), DEADLINE).toBe(true);
@@ -121,7 +121,7 @@ describe('main window shell', () => {
   });
 
   it('closes the open card on Escape but leaves the Create palette', async () => {
-    const page = await openShell('?editor');
+    const page = await openShell();
     await page.keyboard.press('Control+;');
     const palette = page.getByRole('toolbar', { name: 'Create palette' });
     await palette.waitFor(DEADLINE);

@@ -8,13 +8,14 @@ import type { ShellViews } from '../../src/space/shell/views';
 import { loadDocument } from '../../src/storage/boot/loadDocument';
 import { installUnloadFullSave } from '../../src/storage/universes/fullSave';
 
-// `?grids` and `?editor` mount stand-ins, for flows that only need those views present.
+// `?grids` mounts stand-ins for views a flow only needs present; `?noeditor`
+// leaves the card editor out, as a build without it would.
 const query = new URLSearchParams(location.search);
 const Stand = () => <p>stand-in</p>;
 const views: ShellViews = {
   ...shellViews,
   ...(query.has('grids') ? { globeGrid: Stand, mindMapGrid: Stand } : {}),
-  ...(query.has('editor') && !shellViews.cardEditor ? { cardEditor: Stand } : {}),
+  ...(query.has('noeditor') ? { cardEditor: undefined } : {}),
 };
 
 const root = createRoot(document.getElementById('root') as HTMLElement);
