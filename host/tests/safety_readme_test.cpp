@@ -28,7 +28,11 @@ const char* const kExpectedReadMe =
     "Open a .verse file, and pick it. Please don't delete a\n"
     "leftover file until everything looks right in the app.\n"
     "\n"
+#ifdef __APPLE__
     "Everything in this folder stays on your Mac. Nothing here\n"
+#else
+    "Everything in this folder stays on your computer. Nothing here\n"
+#endif
     "is ever uploaded.\n"
     "\n"
     "If any questions, email help@example.org.\n";

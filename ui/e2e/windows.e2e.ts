@@ -118,7 +118,8 @@ describe('two main windows in one browser', () => {
     const liveSecond = await storedAppState(one);
     await two.keyboard.press('Escape');
     await two.keyboard.press('Control+k');
-    await two.locator('.lum-tray-card').first().waitFor(DEADLINE);
+    // The new card opens in its editor, which covers the tray: it only has to be there.
+    await two.locator('.lum-tray-card').first().waitFor({ state: 'attached', ...DEADLINE });
     await expect.poll(() => dialogs, DEADLINE).toEqual([expect.stringContaining('no longer the active one')]);
     expect(await storedAppState(two)).toBe(liveSecond);
 

@@ -64,6 +64,13 @@ Result<std::string> safetyCopiesDir() {
     return base.value() + "/" + kSafetyCopiesFolderName;
 }
 
+// The one line that names the machine, in the words of the system it runs on.
+#ifdef __APPLE__
+constexpr const char* kStaysHereLineText = "Everything in this folder stays on your Mac. Nothing here\n";
+#else
+constexpr const char* kStaysHereLineText = "Everything in this folder stays on your computer. Nothing here\n";
+#endif
+
 std::string safetyReadMeText(std::string_view supportEmail) {
     std::string text =
         "Safety Copies \u2014 Lumora (LUM)\n"
@@ -76,8 +83,9 @@ std::string safetyReadMeText(std::string_view supportEmail) {
         "notes. To recover one: open LUM \u2192 Index \u2192\n"
         "Open a .verse file, and pick it. Please don't delete a\n"
         "leftover file until everything looks right in the app.\n"
-        "\n"
-        "Everything in this folder stays on your Mac. Nothing here\n"
+        "\n";
+    text += kStaysHereLineText;
+    text +=
         "is ever uploaded.\n"
         "\n"
         "If any questions, email ";
