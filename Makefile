@@ -2,6 +2,8 @@
 SHELL := /bin/bash
 BUILD := build/host
 JOBS ?= 2
+# WebDriver control of the host: on for test builds only (make test turns it on).
+AUTOMATION ?= OFF
 
 .PHONY: run test deps ui host preview bench test-host test-ui test-e2e typecheck clean
 
@@ -12,7 +14,7 @@ ui: deps
 	cd ui && npx tsc -b && npx vite build
 
 host: ui
-	cmake -S host -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	cmake -S host -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORA_TEST_AUTOMATION=$(AUTOMATION) >/dev/null
 	cmake --build $(BUILD) -j$(JOBS)
 
 run: host
@@ -21,6 +23,7 @@ run: host
 preview: ui
 	@scripts/preview
 
+test: AUTOMATION = ON
 test: host
 	@scripts/run-tests
 
