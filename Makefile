@@ -5,7 +5,7 @@ JOBS ?= 2
 # WebDriver control of the host: on for test builds only (make test turns it on).
 AUTOMATION ?= OFF
 
-.PHONY: run test deps ui host preview bench test-host test-ui test-e2e typecheck clean
+.PHONY: run test deps ui host preview bench test-host test-ui test-e2e test-webkit typecheck clean
 
 deps:
 	@scripts/install-deps
@@ -35,6 +35,11 @@ test-ui: deps
 
 test-e2e: ui
 	cd ui && npx vitest run --config vitest.e2e.config.ts
+
+# The real host driven over WebDriver (needs the automation build).
+test-webkit: AUTOMATION = ON
+test-webkit: host
+	scripts/test-session bash -c 'cd ui && npx vitest run --config vitest.webkit.config.ts'
 
 bench: host
 	@scripts/bench
