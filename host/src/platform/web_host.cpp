@@ -5,6 +5,7 @@
 
 #include "assets/scheme_handler.h"
 #include "platform/automation.h"
+#include "platform/page_keys.h"
 #include "bridge/bridge_script.h"
 #include "bridge/origin.h"
 
@@ -207,6 +208,7 @@ Status WebHost::openWindow(const WindowSpec& spec) {
                                                 record->content.get(), "settings", viewSettings_.get(),
                                                 "is-controlled-by-automation", settings_.automation, nullptr));
     webkit_web_view_set_background_color(record->view, &background_);
+    keepPageOwnedKeys(record->view);
     g_signal_connect(record->view, "decide-policy", G_CALLBACK(onDecidePolicy), record.get());
     g_signal_connect(record->view, "close", G_CALLBACK(onViewClose), record.get());
     g_signal_connect(record->view, "load-changed", G_CALLBACK(onLoadChanged), record.get());

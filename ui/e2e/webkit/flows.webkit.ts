@@ -16,6 +16,7 @@ import {
   type Driver,
   type Profile,
   type RealInput,
+  visibleWindows,
 } from './host';
 
 interface StoredGlobe {
@@ -73,6 +74,19 @@ describe('a new user in the real host', () => {
     await input.up();
     await until('the gate to close', async () => !(await termsShown(w)));
     expect(await js(w, `return localStorage.getItem('lum-terms-acceptance') !== null`)).toBe(true);
+  });
+
+  it('leaves Ctrl+; and Ctrl+. to the page: the Create palette opens, no emoji chooser does', async () => {
+    const palette = () => js<boolean>(w, `return !!document.querySelector('[role=toolbar][aria-label="Create palette"]')`);
+    const before = await visibleWindows();
+    await press('ctrl+period');
+    await press('ctrl+semicolon');
+    await until('the Create palette', palette);
+    // Keys are handled in order: once Escape has closed the palette, any
+    // chooser the earlier keys opened would be on screen.
+    await press('Escape');
+    await until('the palette to close', async () => !(await palette()));
+    expect(await visibleWindows()).toEqual(before);
   });
 
   it('makes a globe and a card from the keyboard', async () => {

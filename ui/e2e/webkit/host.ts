@@ -149,6 +149,19 @@ print(json.dumps(out))
   return JSON.parse(stdout) as Record<string, string>;
 }
 
+/** The visible top-level X windows larger than a pixel (popovers count). */
+export async function visibleWindows(): Promise<string[]> {
+  const ids = (await xdotool('search', '--onlyvisible', '--name', '').catch(() => '')).split('\n').filter(Boolean);
+  const out: string[] = [];
+  for (const id of ids) {
+    const g = await xdotool('getwindowgeometry', '--shell', id).catch(() => '');
+    const w = Number(/^WIDTH=(\d+)$/m.exec(g)?.[1] ?? 0);
+    const h = Number(/^HEIGHT=(\d+)$/m.exec(g)?.[1] ?? 0);
+    if (w > 1 && h > 1) out.push(`${id} ${w}x${h}`);
+  }
+  return out.sort();
+}
+
 export interface Driver {
   url: string;
   /** The environment every launch gets (private data folders). */

@@ -1,0 +1,20 @@
+import { it } from 'vitest';
+import { execFileSync } from 'node:child_process';
+import { writeFileSync } from 'node:fs';
+import { startDriver, realInput, until, js } from './host';
+const wins = () => execFileSync('bash', ['-c', "xdotool search --onlyvisible --name '' 2>/dev/null | while read w; do echo \"$w $(xdotool getwindowname $w) $(xdotool getwindowgeometry $w | tr '\\n' ' ')\"; done"]).toString();
+it('try', async () => {
+  const d = await startDriver();
+  const w = await d.launch();
+  await until('gate', async () => js(w, `return document.querySelector('.lum-terms-gate button')`), 60000);
+  const input = await realInput(w);
+  await input.key('Return');
+  await until('gate gone', async () => !(await js(w, `return document.querySelector('.lum-terms-gate')`)));
+  console.log('RESULT before', wins());
+  await input.key('ctrl+semicolon');
+  await new Promise((r) => setTimeout(r, 2000));
+  console.log('RESULT after', wins(), await js(w, `return !!document.querySelector('[role=toolbar][aria-label="Create palette"]')`));
+  execFileSync('bash', ['-c', 'import -window root /tmp/eng/emoji.png']);
+  writeFileSync('/tmp/eng/emoji-page.png', Buffer.from(await w.takeScreenshot(), 'base64'));
+  await d.stop();
+});
