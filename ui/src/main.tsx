@@ -3,6 +3,7 @@ import { createRoot, type Root } from 'react-dom/client';
 import { StartScreen } from './StartScreen';
 import { readAppState } from './space/state/appState';
 import { MainWindow } from './space/shell/MainWindow';
+import { whenFontsReady } from './space/shell/styles/fontsReady';
 import { ensureSafetyCopiesDir, isHost, relaunchApp } from './storage/boot/hostCalls';
 import { loadDocument } from './storage/boot/loadDocument';
 import { installUnloadFullSave } from './storage/universes/fullSave';
@@ -17,8 +18,19 @@ function mount(node: ReactNode): void {
   root.render(node);
 }
 
+// No text is drawn before the bundled faces are in: nothing jumps, and text
+// drawn on canvases is drawn in the right face the first time.
+const fontsReady = whenFontsReady();
+let settled = false;
+function show(node: ReactNode): void {
+  settled = true;
+  void fontsReady.then(() => mount(node));
+}
+
 // Something to look at while start-up runs; replaced once it settles.
-mount(<StartScreen />);
+void fontsReady.then(() => {
+  if (!settled) mount(<StartScreen />);
+});
 
 void loadDocument({
   inHost: isHost,
@@ -29,8 +41,8 @@ void loadDocument({
   showMainWindow(universe) {
     installUnloadFullSave();
     wireVerseOpen();
-    mount(<MainWindow key={universe.id} universe={universe} initialState={readAppState()} />);
+    show(<MainWindow key={universe.id} universe={universe} initialState={readAppState()} />);
   },
-  showDraftWindow: () => mount(<StartScreen />),
-  showMindMapWindow: () => mount(<StartScreen />),
+  showDraftWindow: () => show(<StartScreen />),
+  showMindMapWindow: () => show(<StartScreen />),
 });

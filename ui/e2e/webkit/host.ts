@@ -83,6 +83,7 @@ export interface RealInput {
   down(): Promise<void>;
   up(): Promise<void>;
   drag(from: Point, to: Point, steps?: number): Promise<void>;
+  click(at: Point, count?: number): Promise<void>;
   /** xdotool key names: "ctrl+g", "Escape", "ctrl+semicolon". */
   key(combo: string): Promise<void>;
 }
@@ -122,6 +123,10 @@ export async function realInput(page: WebDriver | null, title = 'Lumora'): Promi
       await input.down();
       await input.move(to, steps);
       await input.up();
+    },
+    async click(to, count = 1) {
+      await input.move(to);
+      await xdotool('click', '--repeat', String(count), '--delay', '60', '1');
     },
     key: async (combo) => void (await xdotool('key', '--clearmodifiers', combo)),
   };
