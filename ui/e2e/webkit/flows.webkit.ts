@@ -17,6 +17,8 @@ import {
   type Profile,
   type RealInput,
   visibleWindows,
+  windowId,
+  windowPixel,
 } from './host';
 
 interface StoredGlobe {
@@ -166,6 +168,25 @@ describe('quitting and relaunching the real host', () => {
     const exited = new Promise<number | null>((ok) => child.on('exit', ok));
     return { input: await realInput(null), exited };
   }
+
+  it('shows the dark theme from the first frame to the booted universe, never a light window', async () => {
+    const fresh = await makeProfile();
+    const child = spawn(HOST_BINARY, [], { env: fresh.env, stdio: 'ignore' });
+    try {
+      const id = await windowId();
+      const samples: number[] = [];
+      const booted = () => storedOnDisk(fresh).then((s) => s['lum-app-state'] !== undefined);
+      do {
+        const [r, g, b] = await windowPixel(id, { x: 700, y: 450 }).catch(() => [0, 0, 0]);
+        samples.push(Math.max(r, g, b));
+      } while (!(await booted()));
+      expect(Math.max(...samples)).toBeLessThan(48);
+    } finally {
+      child.kill('SIGTERM');
+      await new Promise((ok) => child.once('exit', ok));
+      await fresh.dispose();
+    }
+  });
 
   it('keeps the accepted terms and a new globe after Quit, and builds on them after a relaunch', async () => {
     const first = await launch();

@@ -154,6 +154,26 @@ print(json.dumps(out))
   return JSON.parse(stdout) as Record<string, string>;
 }
 
+/** The colour (0–255 RGB) at a point of an X window as the X server holds it. */
+export async function windowPixel(id: string, at: Point): Promise<[number, number, number]> {
+  const { stdout } = await run('bash', ['-c', `xwd -silent -id ${id} | convert xwd:- -crop 1x1+${at.x}+${at.y} -depth 8 txt:-`]);
+  const m = /\((\d+),(\d+),(\d+)/.exec(stdout.split('\n')[1] ?? '');
+  if (!m) throw new Error(`no pixel in ${stdout}`);
+  return [Number(m[1]), Number(m[2]), Number(m[3])];
+}
+
+/** The X window id of the visible window titled `title`, once there is one. */
+export async function windowId(title = 'Lumora'): Promise<string> {
+  return until(`the "${title}" window`, async () => {
+    const ids = (await xdotool('search', '--onlyvisible', '--name', `^${title}$`).catch(() => '')).split('\n').filter(Boolean);
+    for (const id of ids) {
+      const g = await xdotool('getwindowgeometry', '--shell', id).catch(() => '');
+      if (Number(/^WIDTH=(\d+)$/m.exec(g)?.[1] ?? 0) > 1) return id;
+    }
+    return null;
+  }, 60_000);
+}
+
 /** The visible top-level X windows larger than a pixel (popovers count). */
 export async function visibleWindows(): Promise<string[]> {
   const ids = (await xdotool('search', '--onlyvisible', '--name', '').catch(() => '')).split('\n').filter(Boolean);
