@@ -41,6 +41,8 @@ test-webkit: AUTOMATION = ON
 test-webkit: host
 	scripts/test-session bash -c 'cd ui && npx vitest run --config vitest.webkit.config.ts'
 
+# UI benchmarks also run in the real host over WebDriver (automation build).
+bench: AUTOMATION = ON
 bench: host
 	@scripts/bench
 

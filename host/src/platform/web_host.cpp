@@ -86,7 +86,14 @@ bool allowedNavigation(const char* uri) {
     return isOwnOrigin(text);
 }
 
-gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+// Test builds driven over WebDriver also open benchmark pages served on the
+// loopback interface; such pages never reach the bridge (not our origin).
+bool allowedForAutomation(const char* uri) {
+    return automationAvailable() && uri && std::string(uri).starts_with("http://127.0.0.1:");
+}
+
+gboolean onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                        gpointer) {
     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
         webkit_policy_decision_ignore(decision);  // windows come from window.create only
         return TRUE;
@@ -95,7 +102,9 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
         auto* action = webkit_navigation_policy_decision_get_navigation_action(
             WEBKIT_NAVIGATION_POLICY_DECISION(decision));
         WebKitURIRequest* request = webkit_navigation_action_get_request(action);
-        if (!allowedNavigation(webkit_uri_request_get_uri(request))) {
+        const char* uri = webkit_uri_request_get_uri(request);
+        const bool driven = webkit_web_view_is_controlled_by_automation(view) && allowedForAutomation(uri);
+        if (!allowedNavigation(uri) && !driven) {
             webkit_policy_decision_ignore(decision);
             return TRUE;
         }
