@@ -59,6 +59,9 @@ describe('a new user in the real host', () => {
     input = await realInput(w);
     expect(await pillName(w)).toBe('First Contact');
     expect(await termsShown(w)).toBe(true);
+    // The shell's first text is drawn in the bundled faces, not a fallback.
+    const loaded = await js<string[]>(w, `return [...document.fonts].filter((f) => f.status === 'loaded').map((f) => f.family.replace(/"/g, ''))`);
+    for (const family of ['Atkinson Hyperlegible', 'Space Mono', 'Space Grotesk', 'Inter']) expect(loaded).toContain(family);
     // The gate takes the keys: a new globe is not made behind it.
     const before = (await storedState(w))?.globes.length;
     await press('ctrl+g');
