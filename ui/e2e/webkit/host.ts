@@ -156,10 +156,26 @@ print(json.dumps(out))
 
 /** The colour (0–255 RGB) at a point of an X window as the X server holds it. */
 export async function windowPixel(id: string, at: Point): Promise<[number, number, number]> {
-  const { stdout } = await run('bash', ['-c', `xwd -silent -id ${id} | convert xwd:- -crop 1x1+${at.x}+${at.y} -depth 8 txt:-`]);
-  const m = /\((\d+),(\d+),(\d+)/.exec(stdout.split('\n')[1] ?? '');
-  if (!m) throw new Error(`no pixel in ${stdout}`);
-  return [Number(m[1]), Number(m[2]), Number(m[3])];
+  const { stdout } = await promisify(execFile)('xwd', ['-silent', '-id', id], { encoding: 'buffer', maxBuffer: 1 << 26 });
+  return xwdPixel(stdout, at);
+}
+
+/** One pixel of an XWD dump (true colour, 24 or 32 bits per pixel). */
+export function xwdPixel(xwd: Buffer, at: Point): [number, number, number] {
+  const field = (i: number) => xwd.readUInt32BE(i * 4);
+  const [headerSize, byteOrder, bitsPerPixel, bytesPerLine] = [field(0), field(7), field(11), field(12)];
+  const masks = [field(15), field(16), field(17)];
+  const colours = field(19);
+  const offset = headerSize + colours * 12 + at.y * bytesPerLine + at.x * (bitsPerPixel / 8);
+  const bytes = bitsPerPixel / 8;
+  let value = 0;
+  for (let b = 0; b < bytes; b++) value += xwd[offset + (byteOrder === 0 ? b : bytes - 1 - b)] * 2 ** (8 * b);
+  const channel = (mask: number) => {
+    let shift = 0;
+    while (mask && !((mask >>> shift) & 1)) shift++;
+    return Math.round((((value & mask) >>> shift) * 255) / (mask >>> shift));
+  };
+  return [channel(masks[0]), channel(masks[1]), channel(masks[2])];
 }
 
 /** The X window id of the visible window titled `title`, once there is one. */
