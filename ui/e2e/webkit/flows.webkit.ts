@@ -177,13 +177,15 @@ describe('quitting and relaunching the real host', () => {
     const child = spawn(HOST_BINARY, [], { env: fresh.env, stdio: 'ignore' });
     try {
       const id = await windowId();
-      const samples: number[] = [];
+      const samples: number[][] = [];
       const booted = () => storedOnDisk(fresh).then((s) => s['lum-app-state'] !== undefined);
       do {
-        const [r, g, b] = await windowPixel(id, { x: 700, y: 450 }).catch(() => [0, 0, 0]);
-        samples.push(Math.max(r, g, b));
+        const pixel = await windowPixel(id, { x: 700, y: 450 }).catch(() => null);
+        // A window not yet drawn at all is transparent, not light.
+        if (pixel && pixel[3] !== 0) samples.push(pixel);
       } while (!(await booted()));
-      expect(Math.max(...samples)).toBeLessThan(48);
+      expect(samples.length).toBeGreaterThan(0);
+      expect(Math.max(...samples.map(([r, g, b]) => Math.max(r, g, b)))).toBeLessThan(48);
     } finally {
       child.kill('SIGTERM');
       await new Promise((ok) => child.once('exit', ok));

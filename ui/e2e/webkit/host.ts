@@ -144,27 +144,34 @@ export async function storedOnDisk(profile: Profile): Promise<Record<string, str
 import json, glob, sqlite3, sys
 out = {}
 for path in glob.glob(sys.argv[1] + '/**/LocalStorage/localstorage.sqlite3', recursive=True):
-    db = sqlite3.connect('file:' + path + '?mode=ro', uri=True)
-    for key, value in db.execute('SELECT key, value FROM ItemTable'):
+    try:
+        db = sqlite3.connect('file:' + path + '?mode=ro', uri=True)
+        rows = db.execute('SELECT key, value FROM ItemTable').fetchall()
+        db.close()
+    except sqlite3.Error:
+        continue  # still being created by the host
+    for key, value in rows:
         out[key] = value.decode('utf-16-le') if isinstance(value, bytes) else value
-    db.close()
 print(json.dumps(out))
 `;
   const { stdout } = await run('python3', ['-c', script, profile.dataHome]);
   return JSON.parse(stdout) as Record<string, string>;
 }
 
-/** The colour (0–255 RGB) at a point of an X window as the X server holds it. */
-export async function windowPixel(id: string, at: Point): Promise<[number, number, number]> {
+/**
+ * The colour (0–255 RGB, then alpha when the window has one) at a point of an
+ * X window as the X server holds it.
+ */
+export async function windowPixel(id: string, at: Point): Promise<number[]> {
   const { stdout } = await promisify(execFile)('xwd', ['-silent', '-id', id], { encoding: 'buffer', maxBuffer: 1 << 26 });
   return xwdPixel(stdout, at);
 }
 
 /** One pixel of an XWD dump (true colour, 24 or 32 bits per pixel). */
-export function xwdPixel(xwd: Buffer, at: Point): [number, number, number] {
+export function xwdPixel(xwd: Buffer, at: Point): number[] {
   const field = (i: number) => xwd.readUInt32BE(i * 4);
   const [headerSize, byteOrder, bitsPerPixel, bytesPerLine] = [field(0), field(7), field(11), field(12)];
-  const masks = [field(15), field(16), field(17)];
+  const masks = [field(14), field(15), field(16)];
   const colours = field(19);
   const offset = headerSize + colours * 12 + at.y * bytesPerLine + at.x * (bitsPerPixel / 8);
   const bytes = bitsPerPixel / 8;
@@ -175,7 +182,9 @@ export function xwdPixel(xwd: Buffer, at: Point): [number, number, number] {
     while (mask && !((mask >>> shift) & 1)) shift++;
     return Math.round((((value & mask) >>> shift) * 255) / (mask >>> shift));
   };
-  return [channel(masks[0]), channel(masks[1]), channel(masks[2])];
+  const rgb = [channel(masks[0]), channel(masks[1]), channel(masks[2])];
+  const alphaMask = bitsPerPixel === 32 && field(3) === 32 ? ~(masks[0] | masks[1] | masks[2]) >>> 0 : 0;
+  return alphaMask ? [...rgb, channel(alphaMask)] : rgb;
 }
 
 /** The X window id of the visible window titled `title`, once there is one. */
