@@ -4,8 +4,10 @@ BUILD := build/host
 JOBS ?= 2
 # ON lets a development build read .env.local from this tree (never for packages).
 DEV_ENV_FILE ?= OFF
+# WebDriver control of the host: on for test builds only (make test turns it on).
+AUTOMATION ?= OFF
 
-.PHONY: run test deps ui host preview bench test-host test-ui test-e2e typecheck clean
+.PHONY: run test deps ui host preview bench test-host test-ui test-e2e test-webkit typecheck clean
 
 deps:
 	@scripts/install-deps
@@ -14,7 +16,7 @@ ui: deps
 	cd ui && npx tsc -b && npx vite build
 
 host: ui
-	cmake -S host -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORA_DEV_ENV_FILE=$(DEV_ENV_FILE) >/dev/null
+	cmake -S host -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORA_DEV_ENV_FILE=$(DEV_ENV_FILE) -DLUMORA_TEST_AUTOMATION=$(AUTOMATION) >/dev/null
 	cmake --build $(BUILD) -j$(JOBS)
 
 run: host
@@ -23,6 +25,7 @@ run: host
 preview: ui
 	@scripts/preview
 
+test: AUTOMATION = ON
 test: host
 	@scripts/run-tests
 
@@ -35,6 +38,13 @@ test-ui: deps
 test-e2e: ui
 	cd ui && npx vitest run --config vitest.e2e.config.ts
 
+# The real host driven over WebDriver (needs the automation build).
+test-webkit: AUTOMATION = ON
+test-webkit: host
+	scripts/test-session bash -c 'cd ui && npx vitest run --config vitest.webkit.config.ts'
+
+# UI benchmarks also run in the real host over WebDriver (automation build).
+bench: AUTOMATION = ON
 bench: host
 	@scripts/bench
 

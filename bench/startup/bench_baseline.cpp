@@ -1,8 +1,11 @@
-// The baseline: a bare GTK window with one web view showing an empty page
-// from a custom scheme, with the same first-paint probe.
+// The baseline: a bare GTK window with one web view showing a page from a
+// custom scheme, with the same first-paint probe. The page is empty, or with
+// "--static=<bytes>" a static page of about that many bytes of text on the
+// app's dark colours (what the app's start-up is compared with once drawn).
 #include <gtk/gtk.h>
 #include <webkit/webkit.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -10,10 +13,27 @@
 
 namespace {
 
-void serveEmptyPage(WebKitURISchemeRequest* request, gpointer) {
-    static const char kPage[] = "<!doctype html><html><head><meta charset=\"utf-8\"><title></title></head><body></body></html>";
-    GInputStream* stream = g_memory_input_stream_new_from_data(kPage, std::strlen(kPage), nullptr);
-    webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(std::strlen(kPage)), "text/html");
+std::string gPage =
+    "<!doctype html><html><head><meta charset=\"utf-8\"><title></title></head><body></body></html>";
+
+std::string staticPage(std::size_t bytes) {
+    std::string page =
+        "<!doctype html><html><head><meta charset=\"utf-8\"><title>Static</title><style>"
+        "html,body{margin:0;background:#08090b;color:#eceef2;font:15px sans-serif}p{margin:8px 24px}"
+        "</style></head><body><h1>Static page</h1>";
+    static const char* kWords[] = {"globe ", "cube ", "card ", "space ", "orbit ", "sign ", "note ", "moon "};
+    std::size_t n = 0;
+    while (page.size() < bytes) {
+        page += "<p>";
+        for (int i = 0; i < 40; ++i) page += kWords[(n++ * 7 + static_cast<std::size_t>(i)) % 8];
+        page += "</p>";
+    }
+    return page + "</body></html>";
+}
+
+void servePage(WebKitURISchemeRequest* request, gpointer) {
+    GInputStream* stream = g_memory_input_stream_new_from_data(gPage.data(), static_cast<gssize>(gPage.size()), nullptr);
+    webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(gPage.size()), "text/html");
     g_object_unref(stream);
 }
 
@@ -24,7 +44,7 @@ void onPainted(WebKitUserContentManager*, JSCValue*, gpointer app) {
 
 void activate(GtkApplication* app, gpointer) {
     WebKitWebContext* context = webkit_web_context_new();
-    webkit_web_context_register_uri_scheme(context, "lumora", serveEmptyPage, nullptr, nullptr);
+    webkit_web_context_register_uri_scheme(context, "lumora", servePage, nullptr, nullptr);
     webkit_security_manager_register_uri_scheme_as_secure(webkit_web_context_get_security_manager(context), "lumora");
     WebKitUserContentManager* content = webkit_user_content_manager_new();
     const std::string probe = std::string("window.__benchPainted = () => window.webkit.messageHandlers.bench.postMessage(1);") +
@@ -49,6 +69,9 @@ void activate(GtkApplication* app, gpointer) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const std::string flag = "--static=";
+    if (argc > 1 && std::string(argv[1]).starts_with(flag))
+        gPage = staticPage(static_cast<std::size_t>(std::strtoull(argv[1] + flag.size(), nullptr, 10)));
     GtkApplication* app = gtk_application_new("com.quillfern.lumora.benchbaseline", G_APPLICATION_NON_UNIQUE);
     g_signal_connect(app, "activate", G_CALLBACK(activate), nullptr);
     char* args[] = {argc > 0 ? argv[0] : nullptr, nullptr};

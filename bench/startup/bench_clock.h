@@ -22,7 +22,9 @@ addEventListener('load', () => requestAnimationFrame(() => window.__benchPainted
 )JS";
 }
 
-inline void benchPrintPainted() {
-    std::printf("painted-ms %.2f\n", benchElapsedMs());
+inline void benchPrintMark(const char* name) {
+    std::printf("%s %.2f\n", name, benchElapsedMs());
     std::fflush(stdout);
 }
+
+inline void benchPrintPainted() { benchPrintMark("painted-ms"); }

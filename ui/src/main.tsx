@@ -4,6 +4,7 @@ import { StartScreen } from './StartScreen';
 import { DraftingWindow } from './cards/drafting/DraftingWindow';
 import { readAppState } from './space/state/appState';
 import { MainWindow } from './space/shell/MainWindow';
+import { whenFontsReady } from './space/shell/styles/fontsReady';
 import { ensureSafetyCopiesDir, isHost, relaunchApp } from './storage/boot/hostCalls';
 import { loadDocument } from './storage/boot/loadDocument';
 import { installUnloadFullSave } from './storage/universes/fullSave';
@@ -19,8 +20,19 @@ function mount(node: ReactNode): void {
   root.render(node);
 }
 
+// No text is drawn before the bundled faces are in: nothing jumps, and text
+// drawn on canvases is drawn in the right face the first time.
+const fontsReady = whenFontsReady();
+let settled = false;
+function show(node: ReactNode): void {
+  settled = true;
+  void fontsReady.then(() => mount(node));
+}
+
 // Something to look at while start-up runs; replaced once it settles.
-mount(<StartScreen />);
+void fontsReady.then(() => {
+  if (!settled) mount(<StartScreen />);
+});
 
 void loadDocument({
   inHost: isHost,
@@ -30,8 +42,8 @@ void loadDocument({
   showMainWindow(universe) {
     installUnloadFullSave();
     wireVerseOpen();
-    mount(<MainWindow key={universe.id} universe={universe} initialState={readAppState()} />);
+    show(<MainWindow key={universe.id} universe={universe} initialState={readAppState()} />);
   },
-  showDraftWindow: () => mount(<DraftingWindow initialCardId={new URLSearchParams(window.location.search).get('card')} />),
-  showMindMapWindow: () => mount(<StartScreen />),
+  showDraftWindow: () => show(<DraftingWindow initialCardId={new URLSearchParams(window.location.search).get('card')} />),
+  showMindMapWindow: () => show(<StartScreen />),
 });

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "app/env_file.h"
 #include "app/facilities.h"
@@ -14,6 +16,7 @@
 #include "bridge/dispatcher.h"
 #include "bridge/fs_facility.h"
 #include "bridge/origin.h"
+#include "platform/automation.h"
 #include "platform/gobject_ptr.h"
 #include "platform/web_host.h"
 #include "product_info.h"
@@ -48,6 +51,8 @@ struct Runtime {
     bool restart = false;
     std::string installedProgram;  // what a restart launches, fixed before any update replaces it
 };
+
+constexpr std::string_view kAutomationFlag = "--automation";
 
 int buildFailed(const std::string& why) {
     std::fprintf(stderr, "error while building Lumora: %s\n", why.c_str());
@@ -93,11 +98,13 @@ void onStartup(GApplication* app, gpointer data) {
     settings.cacheDir = rt.ctx->appDataDir + "/WebKitCache";
     settings.extraScript = rt.options.extraScript;
     settings.consoleToStdout = rt.options.consoleToStdout;
+    settings.automation = rt.options.automation;
     WebHost::Callbacks callbacks;
     callbacks.onMessage = [&rt](const std::string& label, const Json& message, Reply reply) {
         rt.dispatcher.dispatch(message, label, std::move(reply));
     };
     callbacks.onDocumentGone = [&rt](const std::string& label) { rt.ctx->events.forget(label); };
+    callbacks.onAutomationWindow = [&rt] { ensureMainWindow(rt); };
     rt.webHost = std::make_unique<WebHost>(GTK_APPLICATION(app), *rt.assets, settings, callbacks);
     rt.ctx->webHost = rt.webHost.get();
     installMenu(GTK_APPLICATION(app), *rt.ctx);
@@ -127,6 +134,21 @@ void onShutdown(GApplication*, gpointer data) {
 int runApp(int argc, char** argv, AppOptions options) {
     Runtime rt;
     rt.options = std::move(options);
+
+    // "--automation" is ours (a WebDriver launches us with it); the rest are
+    // documents for the application to open.
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && std::string_view(argv[i]) == kAutomationFlag)
+            rt.options.automation = true;
+        else
+            args.push_back(argv[i]);
+    }
+    if (rt.options.automation && !automationAvailable())
+        return buildFailed("automation is only available in test builds");
+    args.push_back(nullptr);
+    argc = static_cast<int>(args.size()) - 1;
+    argv = args.data();
     rt.installedProgram = installedProgramPath(argc > 0 ? argv[0] : nullptr);
 
     // 1. The development environment file; absent on users' machines.

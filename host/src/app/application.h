@@ -15,6 +15,7 @@ struct AppOptions {
     std::string mainDocument = "index.html";
     bool singleInstance = true;              // a second launch hands its files to the first
     bool consoleToStdout = false;
+    bool automation = false;                 // also set by "--automation" (test builds only)
     std::string extraScript;                 // appended to the bridge script
     // Extra commands (test and benchmark probes), registered last.
     std::function<std::vector<Command>(HostContext&)> extraCommands;

@@ -4,6 +4,8 @@
 #include <string>
 
 #include "assets/scheme_handler.h"
+#include "platform/automation.h"
+#include "platform/page_keys.h"
 #include "bridge/bridge_script.h"
 #include "bridge/origin.h"
 #include "bridge/page_message.h"
@@ -94,7 +96,14 @@ bool allowedNavigation(const char* uri) {
     return isOwnOrigin(text);
 }
 
-gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, gpointer) {
+// Test builds driven over WebDriver also open benchmark pages served on the
+// loopback interface; such pages never reach the bridge (not our origin).
+bool allowedForAutomation(const char* uri) {
+    return automationAvailable() && uri && std::string(uri).starts_with("http://127.0.0.1:");
+}
+
+gboolean onDecidePolicy(WebKitWebView* view, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type,
+                        gpointer) {
     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
         webkit_policy_decision_ignore(decision);  // windows come from window.create only
         return TRUE;
@@ -103,7 +112,9 @@ gboolean onDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPo
         auto* action = webkit_navigation_policy_decision_get_navigation_action(
             WEBKIT_NAVIGATION_POLICY_DECISION(decision));
         WebKitURIRequest* request = webkit_navigation_action_get_request(action);
-        if (!allowedNavigation(webkit_uri_request_get_uri(request))) {
+        const char* uri = webkit_uri_request_get_uri(request);
+        const bool driven = webkit_web_view_is_controlled_by_automation(view) && allowedForAutomation(uri);
+        if (!allowedNavigation(uri) && !driven) {
             webkit_policy_decision_ignore(decision);
             return TRUE;
         }
@@ -117,9 +128,34 @@ void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
     record->host->documentGone(record->label);
 }
 
+// The page (or a WebDriver session) asked to close: close the window as the
+// user would, so the document's unload runs.
+void onViewClose(WebKitWebView*, gpointer data) {
+    auto* record = static_cast<WebHost::Record*>(data);
+    gtk_window_close(record->window);
+}
+
 void onWindowDestroyed(GtkWidget*, gpointer data) {
     auto* record = static_cast<WebHost::Record*>(data);
     record->host->windowDestroyed(record);
+}
+
+}  // namespace
+
+namespace {
+
+constexpr const char* kWindowClass = "lumora-window";
+
+// One style sheet for the display: our windows' own background is the
+// theme's, not the toolkit's light grey.
+void installWindowBackground(const std::string& colour) {
+    GdkDisplay* display = gdk_display_get_default();
+    if (!display) return;
+    auto provider = GObjectPtr<GtkCssProvider>::adopt(gtk_css_provider_new());
+    const std::string css = std::string("window.") + kWindowClass + " { background-color: " + colour + "; }";
+    gtk_css_provider_load_from_data(provider.get(), css.c_str(), -1);
+    gtk_style_context_add_provider_for_display(display, GTK_STYLE_PROVIDER(provider.get()),
+                                               GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
 }
 
 }  // namespace
@@ -144,6 +180,15 @@ WebHost::WebHost(GtkApplication* app, const AssetStore& assets, Settings setting
     viewSettings_ = GObjectPtr<WebKitSettings>::adopt(webkit_settings_new());
     webkit_settings_set_enable_write_console_messages_to_stdout(viewSettings_.get(), settings_.consoleToStdout);
     webkit_settings_set_javascript_can_open_windows_automatically(viewSettings_.get(), FALSE);
+    if (!gdk_rgba_parse(&background_, settings_.background.c_str())) gdk_rgba_parse(&background_, "black");
+    installWindowBackground(settings_.background);
+    if (settings_.automation) {
+        auto allowed = allowAutomation(context_.get(), [this]() -> WebKitWebView* {
+            if (callbacks_.onAutomationWindow) callbacks_.onAutomationWindow();
+            return webView("main");
+        });
+        if (!allowed) std::fprintf(stderr, "[host] %s\n", allowed.error().c_str());
+    }
 }
 
 WebHost::~WebHost() {
@@ -183,14 +228,19 @@ Status WebHost::openWindow(const WindowSpec& spec) {
 
     record->view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context_.get(),
                                                 "network-session", session_.get(), "user-content-manager",
-                                                record->content.get(), "settings", viewSettings_.get(), nullptr));
+                                                record->content.get(), "settings", viewSettings_.get(),
+                                                "is-controlled-by-automation", settings_.automation, nullptr));
     record->keepView = GObjectPtr<WebKitWebView>::retain(record->view);
+    webkit_web_view_set_background_color(record->view, &background_);
+    keepPageOwnedKeys(record->view);
     g_signal_connect(record->view, "decide-policy", G_CALLBACK(onDecidePolicy), record.get());
+    g_signal_connect(record->view, "close", G_CALLBACK(onViewClose), record.get());
     g_signal_connect(record->view, "load-changed", G_CALLBACK(onLoadChanged), record.get());
     if (spec.minWidth > 0 || spec.minHeight > 0)
         gtk_widget_set_size_request(GTK_WIDGET(record->view), spec.minWidth, spec.minHeight);
 
     record->window = GTK_WINDOW(gtk_application_window_new(app_));
+    gtk_widget_add_css_class(GTK_WIDGET(record->window), kWindowClass);
     gtk_window_set_title(record->window, spec.title.c_str());
     gtk_window_set_default_size(record->window, spec.width, spec.height);
     gtk_window_set_resizable(record->window, spec.resizable);

@@ -40,6 +40,10 @@ public:
         std::string cacheDir;
         std::string extraScript;  // appended to the bridge script (test probes)
         bool consoleToStdout = false;
+        bool automation = false;  // views may be driven by WebDriver (test builds)
+        // Painted behind every view until its document draws, so no window
+        // ever shows a flash of another colour.
+        std::string background = "#08090b";
     };
     struct Callbacks {
         // A message from the page of window `label`, already known to come
@@ -47,6 +51,8 @@ public:
         std::function<void(const std::string& label, const Json& message, Reply reply)> onMessage;
         // The window's page was replaced (new document or closed window).
         std::function<void(const std::string& label)> onDocumentGone;
+        // A WebDriver session wants the main window; open it when it is not.
+        std::function<void()> onAutomationWindow;
     };
 
     WebHost(GtkApplication* app, const AssetStore& assets, Settings settings, Callbacks callbacks);
@@ -87,6 +93,7 @@ private:
     GObjectPtr<WebKitWebContext> context_;
     GObjectPtr<WebKitNetworkSession> session_;
     GObjectPtr<WebKitSettings> viewSettings_;
+    GdkRGBA background_{};
     std::map<std::string, std::unique_ptr<Record>> windows_;
 };
 

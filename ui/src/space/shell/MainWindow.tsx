@@ -10,6 +10,7 @@ import './styles/shell.css';
 import { invalidateSummary } from '../../cards/meta';
 import { isHost } from '../../host';
 import { useUniverseInfo } from './useUniverseInfo';
+import { announceUniverseDrawn } from './universeDrawn';
 import { product } from '../../product';
 import { sessionSet } from '../../storage/facilities/session';
 import { EVENT_OPEN_LINK_CALENDAR, SESSION_INDEX_JUMP, type ViewMode } from '../../storage/keys';
@@ -101,6 +102,7 @@ export function MainWindow({ universe, initialState, views = shellViews, service
   const { store, history, storageWarning } = session;
 
   useEffect(() => session.connect(), [session]);
+  useEffect(() => announceUniverseDrawn(), []);
 
   const state = useSyncExternalStore(
     useCallback((cb: () => void) => store.subscribe(() => cb()), [store]),
