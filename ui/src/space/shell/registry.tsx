@@ -5,6 +5,8 @@ import { SpaceCanvas } from '../canvas/SpaceCanvas';
 import { DeleteConfirmation } from '../items/DeleteConfirmation';
 import { cubesOf, findById } from '../state/ops';
 import { isHost } from '../../host';
+import { MindMapGrid } from '../../mindmap/index/MindMapGrid';
+import { openMindMap } from '../../mindmap/open/openMindMap';
 import type { DeleteConfirmProps, ShellServices, ShellViews } from './views';
 
 function DeleteConfirm({ kind, id, state, onConfirm, onCancel }: DeleteConfirmProps) {
@@ -25,6 +27,7 @@ function DeleteConfirm({ kind, id, state, onConfirm, onCancel }: DeleteConfirmPr
 export const shellViews: ShellViews = {
   canvas: SpaceCanvas,
   deleteConfirm: DeleteConfirm,
+  mindMapGrid: MindMapGrid,
 };
 
 /** Outside the host the Today page opens as a browser window of its own. */
@@ -35,4 +38,5 @@ function openTodayInBrowser(): void {
 
 export const shellServices: ShellServices = {
   openTodayWindow: openTodayInBrowser,
+  openMindMap: (key) => void openMindMap(key),
 };
