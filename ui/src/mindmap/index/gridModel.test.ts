@@ -6,7 +6,7 @@ import { buildMindMapIndex } from './gridModel';
 
 function mapWith(key: string, core: string, extra: number): MindMap {
   const base = newMindMap(key);
-  const nodes = { ...base.nodes, core: { ...base.nodes.core, label: core } };
+  const nodes: MindMap['nodes'] = { ...base.nodes, core: { ...base.nodes.core, label: core } };
   for (let i = 0; i < extra; i++) nodes[`n${i}`] = { id: `n${i}`, parentId: 'core', level: 1, label: `x${i}`, slot: `R1_+X` };
   return { ...base, nodes };
 }
