@@ -63,7 +63,11 @@ export class Stage {
     this.raf = requestAnimationFrame(this.frame);
   }
 
+  private palette: Palette | null = null;
+
   setPalette(palette: Palette): void {
+    if (palette === this.palette) return;
+    this.palette = palette;
     const bg = PALETTES[palette].background;
     this.scene.background = new THREE.Color(bg);
     this.scene.fog = new THREE.Fog(bg, 16, 36);
@@ -86,6 +90,8 @@ export class Stage {
 
   /** Places a page element at a point; it goes away with `clearOverlay`. */
   place(element: HTMLElement, at: THREE.Vector3): CSS2DObject {
+    // The camera controls capture the pointer on press, which would take the click from the element.
+    element.addEventListener('pointerdown', (e) => e.stopPropagation());
     const object = new CSS2DObject(element);
     object.position.copy(at);
     this.overlay.add(object);
