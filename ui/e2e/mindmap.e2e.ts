@@ -53,11 +53,11 @@ describe('mind map board', () => {
     await page.waitForTimeout(700); // the camera settles after a rebuild
     const point = await page.evaluate((id) => {
       const board = window.__mindmapBoard as unknown as {
-        stage: { view: { pickables: { slotId: string; kind: string; object: { position: { clone(): { project(c: unknown): { x: number; y: number } } } } }[] }; camera: unknown };
+        stage: { view: { pickables: { slotId: string; kind: string; position: { clone(): { project(c: unknown): { x: number; y: number } } } }[] }; camera: unknown };
       };
       const p = board.stage.view.pickables.find((x) => x.slotId === id && x.kind !== 'orb');
       if (!p) return null;
-      const v = p.object.position.clone().project(board.stage.camera);
+      const v = p.position.clone().project(board.stage.camera);
       return { x: ((v.x + 1) / 2) * window.innerWidth, y: ((1 - v.y) / 2) * window.innerHeight };
     }, slotId);
     if (!point) throw new Error(`slot ${slotId} is not shown`);

@@ -273,7 +273,7 @@ export function startBoard(root: HTMLElement, env: BoardEnv): Board {
   // ---- the view ----
   function nodePosition(id: string): THREE.Vector3 | null {
     const p = stage.view?.pickables.find((x) => x.nodeId === id && x.kind !== 'empty');
-    return p ? p.object.position.clone() : null;
+    return p ? p.position.clone() : null;
   }
 
   function rebuild(): void {
@@ -290,6 +290,7 @@ export function startBoard(root: HTMLElement, env: BoardEnv): Board {
     });
     stage.coreMark = view.coreMark;
     stage.clearOverlay();
+    const orbLabels: { position: THREE.Vector3; text: string; colour: string; dy: number }[] = [];
     if (current && (current.coreMode ?? 'text') === 'text') stage.place(coreBox(current.id), new THREE.Vector3());
     for (const spec of view.labels) {
       const node = getNode(tree, spec.nodeId);
@@ -304,11 +305,13 @@ export function startBoard(root: HTMLElement, env: BoardEnv): Board {
         pill.addEventListener('pointerenter', () => select(node.id));
         pill.addEventListener('pointerleave', () => lingerSelection());
         stage.place(pill, spec.position);
-      } else if ((node.level === 2 && titles.l2) || (node.level === 3 && titles.l3)) {
-        const pill = el('div', { className: node.level === 2 ? 'mm-orb-pill mm-orb-blue' : 'mm-orb-pill mm-orb-purple', text: node.label });
-        stage.place(pill, spec.position);
+      } else if (node.level === 2 && titles.l2) {
+        orbLabels.push({ position: spec.position, text: node.label, colour: 'rgba(65,105,225,0.9)', dy: 0 });
+      } else if (node.level === 3 && titles.l3) {
+        orbLabels.push({ position: spec.position, text: node.label, colour: 'rgba(140,100,220,0.9)', dy: 22 });
       }
     }
+    stage.setOrbLabels(orbLabels);
     updateChrome();
   }
 

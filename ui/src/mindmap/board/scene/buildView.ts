@@ -13,6 +13,9 @@ export type PickKind = 'empty' | 'filled' | 'orb';
 
 export interface Pickable {
   object: THREE.Object3D;
+  /** The instance within `object` for preview orbs, which are drawn together. */
+  instanceId?: number;
+  position: THREE.Vector3;
   kind: PickKind;
   slotId: string;
   nodeId: string | null;
@@ -177,12 +180,14 @@ export function buildView(tree: BoardTree, currentId: string, options: ViewOptio
   const scaffold = buildScaffold(t, options.palette);
   group.add(...scaffold);
 
-  const sphere = new Map<number, THREE.SphereGeometry>();
-  const sphereOf = (r: number): THREE.SphereGeometry => {
-    let g = sphere.get(r);
+  const sphere = new Map<string, THREE.SphereGeometry>();
+  // Preview orbs are a few pixels across and there can be hundreds: few faces suffice.
+  const sphereOf = (r: number, coarse = false): THREE.SphereGeometry => {
+    const key = `${r}|${coarse}`;
+    let g = sphere.get(key);
     if (!g) {
-      g = t.add(new THREE.SphereGeometry(r, 16, 12));
-      sphere.set(r, g);
+      g = t.add(coarse ? new THREE.SphereGeometry(r, 8, 6) : new THREE.SphereGeometry(r, 16, 12));
+      sphere.set(key, g);
     }
     return g;
   };
@@ -198,6 +203,8 @@ export function buildView(tree: BoardTree, currentId: string, options: ViewOptio
     return m;
   };
 
+  // Preview orbs of one depth and colour are drawn as one instanced mesh.
+  const orbs = new Map<string, { depth: number; colour: string; items: { pos: THREE.Vector3; slotId: string; nodeId: string }[] }>();
   const spokes: number[] = [];
   const webbing: number[] = [];
   const previewLines: number[][] = [[], [], [], [], []];
@@ -220,7 +227,7 @@ export function buildView(tree: BoardTree, currentId: string, options: ViewOptio
         else anchor = new THREE.Mesh(sphereOf(0.19), basicOf('#9aa3ad', 0.92, true));
         anchor.position.copy(pos);
         group.add(anchor);
-        pickables.push({ object: anchor, kind: 'filled', slotId: slot.id, nodeId: child.id });
+        pickables.push({ object: anchor, position: pos.clone(), kind: 'filled', slotId: slot.id, nodeId: child.id });
         const dock = pos.clone().normalize().multiplyScalar(CORE_R);
         spokes.push(dock.x, dock.y, dock.z, pos.x, pos.y, pos.z);
         webbing.push(0, 0, 0, dock.x, dock.y, dock.z);
@@ -234,7 +241,7 @@ export function buildView(tree: BoardTree, currentId: string, options: ViewOptio
         marker.position.copy(pos);
         group.add(marker);
         scaffold.push(marker);
-        pickables.push({ object: marker, kind: 'empty', slotId: slot.id, nodeId: null });
+        pickables.push({ object: marker, position: pos.clone(), kind: 'empty', slotId: slot.id, nodeId: null });
       }
     }
   }
@@ -248,10 +255,13 @@ export function buildView(tree: BoardTree, currentId: string, options: ViewOptio
       const slot = parseSlot(node?.slotId ?? '');
       if (!node || !slot) continue;
       const pos = parentPos.clone().add(new THREE.Vector3(...slot.pos).multiplyScalar(spec.scale));
-      const orb = new THREE.Mesh(sphereOf(spec.radius), basicOf(levelColour(node.level, options.palette), spec.orb));
-      orb.position.copy(pos);
-      group.add(orb);
-      pickables.push({ object: orb, kind: 'orb', slotId: slot.id, nodeId: node.id });
+      const key = `${depth}|${levelColour(node.level, options.palette)}`;
+      let batch = orbs.get(key);
+      if (!batch) {
+        batch = { depth, colour: levelColour(node.level, options.palette), items: [] };
+        orbs.set(key, batch);
+      }
+      batch.items.push({ pos, slotId: slot.id, nodeId: node.id });
       previewLines[depth].push(parentPos.x, parentPos.y, parentPos.z, pos.x, pos.y, pos.z);
       labels.push({ nodeId: node.id, level: node.level, position: pos, kind: 'orb' });
       // A loop in the tree cannot recurse forever: depth is bounded by the table.
@@ -259,6 +269,19 @@ export function buildView(tree: BoardTree, currentId: string, options: ViewOptio
     }
   }
 
+  const matrix = new THREE.Matrix4();
+  for (const batch of orbs.values()) {
+    const spec = PREVIEW[batch.depth];
+    if (!spec) continue;
+    const mesh = new THREE.InstancedMesh(sphereOf(spec.radius, true), basicOf(batch.colour, spec.orb), batch.items.length);
+    t.add(mesh);
+    batch.items.forEach((item, i) => {
+      mesh.setMatrixAt(i, matrix.makeTranslation(item.pos.x, item.pos.y, item.pos.z));
+      pickables.push({ object: mesh, instanceId: i, position: item.pos, kind: 'orb', slotId: item.slotId, nodeId: item.nodeId });
+    });
+    mesh.computeBoundingSphere();
+    group.add(mesh);
+  }
   if (spokes.length) group.add(lines(t, spokes, c.spoke, 0.75), lines(t, webbing, c.webbing, 0.18));
   previewLines.forEach((points, depth) => {
     const spec = PREVIEW[depth];

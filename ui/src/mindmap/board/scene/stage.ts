@@ -38,12 +38,20 @@ export class Stage {
   private raf = 0;
   private readonly raycaster = new THREE.Raycaster();
   private readonly frameTimes: number[] = [];
+  /** Small pills of preview orbs, painted on one canvas: hundreds of page elements would cost every frame. */
+  private readonly orbCanvas: HTMLCanvasElement;
+  private orbLabels: { position: THREE.Vector3; image: HTMLCanvasElement; dy: number }[] = [];
+  private orbsDirty = true;
+  private readonly lastView = new THREE.Matrix4();
 
   constructor(private readonly host: HTMLElement) {
     this.renderer = new THREE.WebGLRenderer({ antialias: false, powerPreference: 'low-power' });
     this.renderer.setPixelRatio(Math.min(window.devicePixelRatio || 1, 2));
     host.appendChild(this.renderer.domElement);
     this.renderer.domElement.className = 'mm-gl';
+    this.orbCanvas = document.createElement('canvas');
+    this.orbCanvas.className = 'mm-orb-labels';
+    host.appendChild(this.orbCanvas);
     this.labels = new CSS2DRenderer();
     this.labels.domElement.className = 'mm-labels';
     host.appendChild(this.labels.domElement);
@@ -98,6 +106,59 @@ export class Stage {
     return object;
   }
 
+  /** Each pill is drawn once here; frames only copy the pictures. */
+  setOrbLabels(labels: { position: THREE.Vector3; text: string; colour: string; dy: number }[]): void {
+    const ratio = this.renderer.getPixelRatio();
+    const measure = document.createElement('canvas').getContext('2d');
+    const font = '10px "Atkinson Hyperlegible", sans-serif';
+    this.orbLabels = [];
+    for (const label of labels) {
+      if (!measure) break;
+      const text = label.text.length > 24 ? `${label.text.slice(0, 23)}…` : label.text;
+      measure.font = font;
+      const w = Math.ceil(measure.measureText(text).width + 10);
+      const image = document.createElement('canvas');
+      image.width = Math.ceil(w * ratio);
+      image.height = Math.ceil(14 * ratio);
+      const g = image.getContext('2d');
+      if (!g) continue;
+      g.scale(ratio, ratio);
+      g.fillStyle = label.colour;
+      g.beginPath();
+      g.roundRect(0, 0, w, 14, 7);
+      g.fill();
+      g.font = font;
+      g.textAlign = 'center';
+      g.textBaseline = 'middle';
+      g.fillStyle = '#ffffff';
+      g.fillText(text, w / 2, 7);
+      this.orbLabels.push({ position: label.position, image, dy: label.dy });
+    }
+    this.orbsDirty = true;
+  }
+
+  private paintOrbLabels(): void {
+    const view = this.camera.matrixWorldInverse;
+    if (!this.orbsDirty && view.equals(this.lastView)) return;
+    this.orbsDirty = false;
+    this.lastView.copy(view);
+    const g = this.orbCanvas.getContext('2d');
+    if (!g) return;
+    const ratio = this.renderer.getPixelRatio();
+    const w = this.orbCanvas.width / ratio;
+    const h = this.orbCanvas.height / ratio;
+    g.setTransform(1, 0, 0, 1, 0, 0);
+    g.clearRect(0, 0, this.orbCanvas.width, this.orbCanvas.height);
+    const p = new THREE.Vector3();
+    for (const label of this.orbLabels) {
+      p.copy(label.position).project(this.camera);
+      if (p.z > 1 || p.z < -1) continue;
+      const x = ((p.x + 1) / 2) * w * ratio;
+      const y = (((1 - p.y) / 2) * h + label.dy) * ratio;
+      g.drawImage(label.image, Math.round(x - label.image.width / 2), Math.round(y - label.image.height / 2));
+    }
+  }
+
   clearOverlay(keep?: (o: THREE.Object3D) => boolean): void {
     for (const child of [...this.overlay.children]) if (!keep?.(child)) this.overlay.remove(child);
   }
@@ -110,9 +171,10 @@ export class Stage {
     const ndc = new THREE.Vector2(((clientX - rect.left) / rect.width) * 2 - 1, -((clientY - rect.top) / rect.height) * 2 + 1);
     this.raycaster.setFromCamera(ndc, this.camera);
     const candidates = view.pickables.filter((p) => !(scaffoldHidden && p.kind === 'empty'));
-    const hits = this.raycaster.intersectObjects(candidates.map((p) => p.object), false);
+    const hits = this.raycaster.intersectObjects([...new Set(candidates.map((p) => p.object))], false);
     const first = hits[0];
-    return first ? (candidates.find((p) => p.object === first.object) ?? null) : null;
+    if (!first) return null;
+    return candidates.find((p) => p.object === first.object && (p.instanceId === undefined || p.instanceId === first.instanceId)) ?? null;
   }
 
   /** Moves the camera and its target over `ms` with a cubic ease-out. */
@@ -163,6 +225,7 @@ export class Stage {
     this.onFrame?.();
     this.renderer.render(this.scene, this.camera);
     this.labels.render(this.scene, this.camera);
+    this.paintOrbLabels();
   };
 
   readonly resize = (): void => {
@@ -172,6 +235,12 @@ export class Stage {
     this.camera.updateProjectionMatrix();
     this.renderer.setSize(w, h);
     this.labels.setSize(w, h);
+    const ratio = this.renderer.getPixelRatio();
+    this.orbCanvas.width = Math.round(w * ratio);
+    this.orbCanvas.height = Math.round(h * ratio);
+    this.orbCanvas.style.width = `${w}px`;
+    this.orbCanvas.style.height = `${h}px`;
+    this.orbsDirty = true;
   };
 
   dispose(): void {
