@@ -1,6 +1,7 @@
 import type { ReactNode } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { StartScreen } from './StartScreen';
+import { FramedBoard } from './mindmap/frame/FramedBoard';
 import { readAppState } from './space/state/appState';
 import { MainWindow } from './space/shell/MainWindow';
 import { ensureSafetyCopiesDir, isHost, relaunchApp } from './storage/boot/hostCalls';
@@ -32,5 +33,5 @@ void loadDocument({
     mount(<MainWindow key={universe.id} universe={universe} initialState={readAppState()} />);
   },
   showDraftWindow: () => mount(<StartScreen />),
-  showMindMapWindow: () => mount(<StartScreen />),
+  showMindMapWindow: () => mount(<FramedBoard search={window.location.search} />),
 });
