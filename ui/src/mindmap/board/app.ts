@@ -8,6 +8,7 @@ import { buildChrome, type Chrome } from './chrome';
 import { el } from './dom';
 import { fileToCoreImage, IMAGE_FAILED } from './images';
 import { createBoardLink, defaultChannel, type BoardLink } from './link';
+import { computeFlatLayout, flatCameraDistance } from './flat';
 import { embeddedMap, readBoardParams, type Palette } from './params';
 import type { Pickable } from './scene/buildView';
 import { Stage } from './scene/stage';
@@ -94,6 +95,7 @@ export function startBoard(root: HTMLElement, env: BoardEnv): Board {
   const storedMode = env.kv.get(KVO_MM_VIEWMODE);
   let palette: Palette = params.mode ?? (storedMode === 'paper' ? 'paper' : 'space');
   let scaffoldHidden = false;
+  let flat = false;
   let titles = readTitles(env.kv);
   let saveState: SaveState = { kind: 'idle' };
   let input: { element: HTMLElement; commit(): void; cancel(): void } | null = null;
@@ -112,6 +114,13 @@ export function startBoard(root: HTMLElement, env: BoardEnv): Board {
       rebuild();
     },
     onToggleGrid: toggleGrid,
+    onToggleFlat: () => {
+      flat = !flat;
+      stage.controls.enableRotate = !flat;
+      stage.controls.maxDistance = flat ? 200 : 25;
+      rebuild();
+      if (!flat) void stage.home(600);
+    },
     onTogglePause: () => {
       stage.paused = !stage.paused;
       chrome.setPaused(stage.paused);
@@ -264,6 +273,7 @@ export function startBoard(root: HTMLElement, env: BoardEnv): Board {
     chrome.setCrumbs(pathTo(tree, currentId).map((id) => ({ id, label: getNode(tree, id)?.label ?? '' })));
     chrome.setPalette(palette);
     chrome.setGrid(scaffoldHidden);
+    chrome.setFlat(flat);
     chrome.setTitles(titles);
     chrome.setMapName(displayName());
     updateBadge();
@@ -287,7 +297,12 @@ export function startBoard(root: HTMLElement, env: BoardEnv): Board {
       scaffoldHidden,
       coreMode: current?.coreMode,
       coreImage: current?.coreImage,
+      flat,
     });
+    if (flat) {
+      const d = flatCameraDistance(computeFlatLayout(tree, currentId), stage.camera.aspect);
+      void stage.fly(new THREE.Vector3(0, 0, d), new THREE.Vector3(), 400);
+    }
     stage.coreMark = view.coreMark;
     stage.clearOverlay();
     const orbLabels: { position: THREE.Vector3; text: string; colour: string; dy: number }[] = [];
@@ -388,7 +403,7 @@ export function startBoard(root: HTMLElement, env: BoardEnv): Board {
   function goTo(id: string): void {
     currentId = id;
     rebuild();
-    void stage.home(600);
+    if (!flat) void stage.home(600);
   }
 
   // ---- inputs ----
@@ -405,7 +420,7 @@ export function startBoard(root: HTMLElement, env: BoardEnv): Board {
   function openNaming(slotId: string): void {
     const slot = parseSlot(slotId);
     const current = getNode(tree, currentId);
-    if (!slot || !current || current.level >= MAX_LEVEL || scaffoldHidden) return;
+    if (!slot || !current || current.level >= MAX_LEVEL || scaffoldHidden || flat) return;
     closeInput(true);
     const field = el('input', { className: 'mm-input', attrs: { placeholder: 'Title / Enter to save / TAB ↓', maxlength: '500' } });
     const parentId = current.id;

@@ -5,6 +5,7 @@
 
 import * as THREE from 'three';
 import type { Palette } from '../params';
+import { computeFlatLayout } from '../flat';
 import { CORE_R, DIRECTION_KEYS, directionOf, genSlots, parseSlot, SHELLS } from '../slots';
 import { getNode, type BoardTree } from '../tree';
 import { levelColour, markerColours, PALETTES } from './palettes';
@@ -44,6 +45,8 @@ export interface ViewOptions {
   scaffoldHidden: boolean;
   coreMode?: 'text' | 'image' | '3d';
   coreImage?: string;
+  /** The 2D view: the subtree laid flat, nothing to add to. */
+  flat?: boolean;
 }
 
 function coreMark(t: Tracker, palette: Palette): THREE.Group {
@@ -177,8 +180,8 @@ export function buildView(tree: BoardTree, currentId: string, options: ViewOptio
   const current = getNode(tree, currentId);
   const pickables: Pickable[] = [];
   const labels: LabelSpec[] = [];
-  const scaffold = buildScaffold(t, options.palette);
-  group.add(...scaffold);
+  const scaffold = options.flat ? [] : buildScaffold(t, options.palette);
+  if (scaffold.length) group.add(...scaffold);
 
   const sphere = new Map<string, THREE.SphereGeometry>();
   // Preview orbs are a few pixels across and there can be hundreds: few faces suffice.
@@ -209,9 +212,44 @@ export function buildView(tree: BoardTree, currentId: string, options: ViewOptio
   const webbing: number[] = [];
   const previewLines: number[][] = [[], [], [], [], []];
   const usedDirs = new Set<string>();
-  const canAdd = current !== undefined && current.level < 3;
+  const canAdd = current !== undefined && current.level < 3 && !options.flat;
 
-  if (current) {
+  if (current && options.flat) {
+    const flatLines: number[] = [];
+    const places = computeFlatLayout(tree, current.id);
+    const at = new Map(places.map((p) => [p.id, new THREE.Vector3(p.x, p.y, 0)]));
+    const deep: { pos: THREE.Vector3; slotId: string; nodeId: string; colour: string }[] = [];
+    for (const place of places) {
+      const node = getNode(tree, place.id);
+      const pos = at.get(place.id);
+      if (!node || !pos || place.parent === null) continue;
+      const from = at.get(place.parent) as THREE.Vector3;
+      flatLines.push(from.x, from.y, 0, pos.x, pos.y, 0);
+      if (place.depth === 1) {
+        const anchor = new THREE.Mesh(sphereOf(0.16), basicOf(levelColour(node.level, options.palette)));
+        anchor.position.copy(pos);
+        group.add(anchor);
+        pickables.push({ object: anchor, position: pos.clone(), kind: 'filled', slotId: node.slotId ?? '', nodeId: node.id });
+        labels.push({ nodeId: node.id, level: node.level, position: pos.clone().add(pos.clone().normalize().multiplyScalar(0.45)), kind: 'child' });
+      } else {
+        deep.push({ pos, slotId: node.slotId ?? '', nodeId: node.id, colour: levelColour(node.level, options.palette) });
+        labels.push({ nodeId: node.id, level: node.level, position: pos, kind: 'orb' });
+      }
+    }
+    const matrix = new THREE.Matrix4();
+    for (const colour of new Set(deep.map((d) => d.colour))) {
+      const items = deep.filter((d) => d.colour === colour);
+      const mesh = new THREE.InstancedMesh(sphereOf(0.13, true), basicOf(colour), items.length);
+      t.add(mesh);
+      items.forEach((item, i) => {
+        mesh.setMatrixAt(i, matrix.makeTranslation(item.pos.x, item.pos.y, 0));
+        pickables.push({ object: mesh, instanceId: i, position: item.pos, kind: 'orb', slotId: item.slotId, nodeId: item.nodeId });
+      });
+      mesh.computeBoundingSphere();
+      group.add(mesh);
+    }
+    if (flatLines.length) group.add(lines(t, flatLines, c.spoke, 0.6));
+  } else if (current) {
     for (const child of Object.values(current.children)) {
       const slot = parseSlot(getNode(tree, child)?.slotId ?? '');
       if (slot) usedDirs.add(slot.dir);
