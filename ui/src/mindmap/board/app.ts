@@ -96,6 +96,7 @@ export function startBoard(root: HTMLElement, env: BoardEnv): Board {
   let palette: Palette = params.mode ?? (storedMode === 'paper' ? 'paper' : 'space');
   let scaffoldHidden = false;
   let flat = false;
+  let atlas = false;
   let titles = readTitles(env.kv);
   let saveState: SaveState = { kind: 'idle' };
   let input: { element: HTMLElement; commit(): void; cancel(): void } | null = null;
@@ -114,8 +115,15 @@ export function startBoard(root: HTMLElement, env: BoardEnv): Board {
       rebuild();
     },
     onToggleGrid: toggleGrid,
+    onToggleAtlas: () => {
+      // Atlas is a 3D view only.
+      if (flat) return;
+      atlas = !atlas;
+      rebuild();
+    },
     onToggleFlat: () => {
       flat = !flat;
+      if (flat) atlas = false;
       stage.controls.enableRotate = !flat;
       stage.controls.maxDistance = flat ? 200 : 25;
       rebuild();
@@ -274,6 +282,7 @@ export function startBoard(root: HTMLElement, env: BoardEnv): Board {
     chrome.setPalette(palette);
     chrome.setGrid(scaffoldHidden);
     chrome.setFlat(flat);
+    chrome.setAtlas(atlas, !flat);
     chrome.setTitles(titles);
     chrome.setMapName(displayName());
     updateBadge();
@@ -298,6 +307,7 @@ export function startBoard(root: HTMLElement, env: BoardEnv): Board {
       coreMode: current?.coreMode,
       coreImage: current?.coreImage,
       flat,
+      atlas,
     });
     if (flat) {
       const d = flatCameraDistance(computeFlatLayout(tree, currentId), stage.camera.aspect);

@@ -9,6 +9,7 @@ export interface ChromeActions {
   onPalette(p: Palette): void;
   onToggleGrid(): void;
   onToggleFlat(): void;
+  onToggleAtlas(): void;
   onTogglePause(): void;
   onTitles(which: 'l1' | 'l2' | 'l3'): void;
   onCoreMode(mode: 'text' | 'image' | '3d'): void;
@@ -44,6 +45,7 @@ export interface Chrome {
   setPalette(p: Palette): void;
   setGrid(hidden: boolean): void;
   setFlat(flat: boolean): void;
+  setAtlas(atlas: boolean, available: boolean): void;
   setPaused(paused: boolean): void;
   setTitles(t: { l1: boolean; l2: boolean; l3: boolean }): void;
   setBadge(text: string, kind: string): void;
@@ -84,6 +86,7 @@ export function buildChrome(root: HTMLElement, a: ChromeActions): Chrome {
   const dot = (colour: string): HTMLElement => el('span', { className: 'mm-dot', style: { background: colour } });
   const check = { l1: item('White', () => a.onTitles('l1'), dot('#ffffff')), l2: item('Blue', () => a.onTitles('l2'), dot('#5aa0ff')), l3: item('Purple', () => a.onTitles('l3'), dot('#b08cff')) };
   const flatItem = item('2D', a.onToggleFlat);
+  const atlasItem = item('Atlas', a.onToggleAtlas);
   const gridItem = item('Show grid', a.onToggleGrid);
   gridItem.append(el('span', { className: 'mm-hint-key', text: '⌘H' }));
   const pause = button('⏸', 'Pause', a.onTogglePause, 'mm-icon-btn');
@@ -97,7 +100,7 @@ export function buildChrome(root: HTMLElement, a: ChromeActions): Chrome {
       item('Rename Core', a.onRenameCore),
       item('Reset All', a.onResetAll),
     ]),
-    menu('View', [el('div', { className: 'mm-menu-label', text: 'Titles' }), check.l1, check.l2, check.l3, flatItem, gridItem]),
+    menu('View', [el('div', { className: 'mm-menu-label', text: 'Titles' }), check.l1, check.l2, check.l3, atlasItem, flatItem, gridItem]),
     pause,
   ]);
   const legend = el('div', { className: 'mm-legend' }, [
@@ -162,6 +165,10 @@ export function buildChrome(root: HTMLElement, a: ChromeActions): Chrome {
     },
     setGrid(hidden) {
       gridItem.firstChild!.textContent = hidden ? 'Show grid' : 'Hide grid';
+    },
+    setAtlas(atlas, available) {
+      atlasItem.classList.toggle('mm-checked', atlas);
+      atlasItem.disabled = !available;
     },
     setFlat(flat) {
       flatItem.textContent = flat ? '3D' : '2D';

@@ -11,8 +11,8 @@ function chain(): BoardTree {
   return t;
 }
 
-const kinds = (tree: BoardTree, id: string, flat = false) => {
-  const view = buildView(tree, id, { palette: 'space', scaffoldHidden: false, flat });
+const kinds = (tree: BoardTree, id: string, flat = false, atlas = false) => {
+  const view = buildView(tree, id, { palette: 'space', scaffoldHidden: false, flat, atlas });
   const count = (k: string) => view.pickables.filter((p) => p.kind === k).length;
   return { empty: count('empty'), filled: count('filled'), orb: count('orb'), labels: view.labels.length };
 };
@@ -25,6 +25,15 @@ describe('view of one node', () => {
     ['2D: no markers', chain(), 'core', true, { empty: 0, filled: 1, orb: 2, labels: 3 }],
   ])('%s', (_name, tree, id, flat, expected) => {
     expect(kinds(tree, id, flat)).toEqual(expected);
+  });
+
+  it('Atlas picks plates instead of spheres and shows no pills', () => {
+    const view = buildView(chain(), 'core', { palette: 'space', scaffoldHidden: false, atlas: true });
+    const filled = view.pickables.filter((p) => p.kind === 'filled');
+    expect(filled.map((p) => p.nodeId)).toEqual(['a']);
+    expect(filled[0].object).toBeInstanceOf(THREE.Mesh);
+    expect((filled[0].object as THREE.Mesh).geometry).toBeInstanceOf(THREE.PlaneGeometry);
+    expect(view.labels).toEqual([]);
   });
 
   it('places previews at the parent plus the slot scaled by depth', () => {

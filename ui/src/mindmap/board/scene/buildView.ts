@@ -47,6 +47,46 @@ export interface ViewOptions {
   coreImage?: string;
   /** The 2D view: the subtree laid flat, nothing to add to. */
   flat?: boolean;
+  /** Word plates at the slots instead of spheres and pills. */
+  atlas?: boolean;
+}
+
+/** A rounded pill picture of a label, `height` units high, facing outward from the origin. */
+function plate(t: Tracker, text: string, level: number, palette: Palette, at: THREE.Vector3): THREE.Mesh {
+  const px = level <= 1 ? 52 : 42;
+  const font = `${level <= 1 ? '700 ' : ''}${px}px ${level <= 1 ? '"Space Grotesk"' : '"Atkinson Hyperlegible"'}, sans-serif`;
+  const canvas = document.createElement('canvas');
+  const g = canvas.getContext('2d');
+  const shown = text.length > 40 ? `${text.slice(0, 39)}…` : text;
+  let width = px * 4;
+  if (g) {
+    g.font = font;
+    width = Math.ceil(g.measureText(shown).width + px);
+  }
+  const height = Math.ceil(px * 1.5);
+  canvas.width = width;
+  canvas.height = height;
+  if (g) {
+    g.fillStyle = level <= 1 ? '#ffffff' : levelColour(level, palette);
+    g.beginPath();
+    g.roundRect(0, 0, width, height, height / 2);
+    g.fill();
+    g.font = font;
+    g.textAlign = 'center';
+    g.textBaseline = 'middle';
+    g.fillStyle = level <= 1 ? '#000000' : '#ffffff';
+    g.fillText(shown, width / 2, height / 2);
+  }
+  const texture = t.add(new THREE.CanvasTexture(canvas));
+  texture.colorSpace = THREE.SRGBColorSpace;
+  const h = level <= 1 ? 0.72 : 0.5;
+  const mesh = new THREE.Mesh(
+    t.add(new THREE.PlaneGeometry((h * width) / height, h)),
+    t.add(new THREE.MeshBasicMaterial({ map: texture, transparent: true, side: THREE.DoubleSide })),
+  );
+  mesh.position.copy(at);
+  mesh.lookAt(at.clone().multiplyScalar(2));
+  return mesh;
 }
 
 function coreMark(t: Tracker, palette: Palette): THREE.Group {
@@ -265,11 +305,20 @@ export function buildView(tree: BoardTree, currentId: string, options: ViewOptio
         else anchor = new THREE.Mesh(sphereOf(0.19), basicOf('#9aa3ad', 0.92, true));
         anchor.position.copy(pos);
         group.add(anchor);
-        pickables.push({ object: anchor, position: pos.clone(), kind: 'filled', slotId: slot.id, nodeId: child.id });
+        if (options.atlas) {
+          if (child.level !== 2) anchor.visible = false;
+          const word = plate(t, child.label, child.level, options.palette, pos);
+          group.add(word);
+          pickables.push({ object: word, position: pos.clone(), kind: 'filled', slotId: slot.id, nodeId: child.id });
+        } else {
+          pickables.push({ object: anchor, position: pos.clone(), kind: 'filled', slotId: slot.id, nodeId: child.id });
+        }
         const dock = pos.clone().normalize().multiplyScalar(CORE_R);
         spokes.push(dock.x, dock.y, dock.z, pos.x, pos.y, pos.z);
         webbing.push(0, 0, 0, dock.x, dock.y, dock.z);
-        labels.push({ nodeId: child.id, level: child.level, position: pos.clone().add(pos.clone().normalize().multiplyScalar(0.45)), kind: 'child' });
+        if (!options.atlas) {
+          labels.push({ nodeId: child.id, level: child.level, position: pos.clone().add(pos.clone().normalize().multiplyScalar(0.45)), kind: 'child' });
+        }
         addPreviews(child.id, pos, 1);
       } else if (canAdd) {
         const [h, v] = markerColours(slot.dir);
@@ -301,7 +350,7 @@ export function buildView(tree: BoardTree, currentId: string, options: ViewOptio
       }
       batch.items.push({ pos, slotId: slot.id, nodeId: node.id });
       previewLines[depth].push(parentPos.x, parentPos.y, parentPos.z, pos.x, pos.y, pos.z);
-      labels.push({ nodeId: node.id, level: node.level, position: pos, kind: 'orb' });
+      if (!options.atlas) labels.push({ nodeId: node.id, level: node.level, position: pos, kind: 'orb' });
       // A loop in the tree cannot recurse forever: depth is bounded by the table.
       addPreviews(node.id, pos, depth + 1);
     }
