@@ -5,6 +5,7 @@ import * as THREE from 'three';
 import { KVO_MM_L1TITLES, KVO_MM_L2TITLES, KVO_MM_L3TITLES, KVO_MM_VIEWMODE, KEY_APP_STATE } from '../../storage/keys';
 import { badgeText, type SaveState } from './badge';
 import { buildChrome, type Chrome } from './chrome';
+import { buildToolPalette } from './toolPalette';
 import { el } from './dom';
 import { fileToCoreImage, IMAGE_FAILED } from './images';
 import { createBoardLink, defaultChannel, type BoardLink } from './link';
@@ -115,34 +116,14 @@ export function startBoard(root: HTMLElement, env: BoardEnv): Board {
       rebuild();
     },
     onToggleGrid: toggleGrid,
-    onToggleAtlas: () => {
-      // Atlas is a 3D view only.
-      if (flat) return;
-      atlas = !atlas;
-      rebuild();
-    },
-    onToggleFlat: () => {
-      flat = !flat;
-      if (flat) atlas = false;
-      stage.controls.enableRotate = !flat;
-      stage.controls.maxDistance = flat ? 200 : 25;
-      rebuild();
-      if (!flat) void stage.home(600);
-    },
+    onToggleAtlas: toggleAtlas,
+    onToggleFlat: toggleFlat,
+    onTogglePalette: () => palettePanel.setOpen(!palettePanel.isOpen()),
     onTogglePause: () => {
       stage.paused = !stage.paused;
       chrome.setPaused(stage.paused);
     },
-    onTitles: (which) => {
-      titles = { ...titles, [which]: !titles[which] };
-      const key = which === 'l1' ? KVO_MM_L1TITLES : which === 'l2' ? KVO_MM_L2TITLES : KVO_MM_L3TITLES;
-      try {
-        env.kv.set(key, String(titles[which]));
-      } catch {
-        /* kept for this window */
-      }
-      rebuild();
-    },
+    onTitles: toggleTitles,
     onCoreMode: setCoreMode,
     onRenameCore: () => editCore(),
     onResetAll: () => {
@@ -223,6 +204,42 @@ export function startBoard(root: HTMLElement, env: BoardEnv): Board {
     },
   });
 
+  const palettePanel = buildToolPalette({
+    onAtlas: toggleAtlas,
+    onTitles: toggleTitles,
+    onGrid: toggleGrid,
+    onFlat: toggleFlat,
+    onClosed: () => chrome.setPaletteShown(false),
+  });
+  root.appendChild(palettePanel.element);
+
+  function toggleAtlas(): void {
+    // Atlas is a 3D view only.
+    if (flat) return;
+    atlas = !atlas;
+    rebuild();
+  }
+
+  function toggleFlat(): void {
+    flat = !flat;
+    if (flat) atlas = false;
+    stage.controls.enableRotate = !flat;
+    stage.controls.maxDistance = flat ? 200 : 25;
+    rebuild();
+    if (!flat) void stage.home(600);
+  }
+
+  function toggleTitles(which: 'l1' | 'l2' | 'l3'): void {
+    titles = { ...titles, [which]: !titles[which] };
+    const key = which === 'l1' ? KVO_MM_L1TITLES : which === 'l2' ? KVO_MM_L2TITLES : KVO_MM_L3TITLES;
+    try {
+      env.kv.set(key, String(titles[which]));
+    } catch {
+      /* kept for this window */
+    }
+    rebuild();
+  }
+
   // ---- saving ----
   const link: BoardLink | null = params.embedded
     ? createBoardLink({
@@ -283,6 +300,8 @@ export function startBoard(root: HTMLElement, env: BoardEnv): Board {
     chrome.setGrid(scaffoldHidden);
     chrome.setFlat(flat);
     chrome.setAtlas(atlas, !flat);
+    chrome.setPaletteShown(palettePanel.isOpen());
+    palettePanel.update({ atlas, flat, gridHidden: scaffoldHidden, titles });
     chrome.setTitles(titles);
     chrome.setMapName(displayName());
     updateBadge();
@@ -575,6 +594,7 @@ export function startBoard(root: HTMLElement, env: BoardEnv): Board {
     scaffoldHidden = !scaffoldHidden;
     stage.setScaffoldHidden(scaffoldHidden);
     chrome.setGrid(scaffoldHidden);
+    palettePanel.update({ atlas, flat, gridHidden: scaffoldHidden, titles });
   }
 
   // ---- selection ----
@@ -666,7 +686,10 @@ export function startBoard(root: HTMLElement, env: BoardEnv): Board {
     if ((e.metaKey || e.ctrlKey) && e.key.toLowerCase() === 'h') {
       e.preventDefault();
       toggleGrid();
-    } else if (e.key === 'Escape') chrome.closeMenus();
+    } else if (e.key === 'Escape') {
+      chrome.closeMenus();
+      palettePanel.escape();
+    }
   };
   window.addEventListener('keydown', onKey);
 

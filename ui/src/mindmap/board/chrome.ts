@@ -14,6 +14,7 @@ export interface ChromeActions {
   onTitles(which: 'l1' | 'l2' | 'l3'): void;
   onCoreMode(mode: 'text' | 'image' | '3d'): void;
   onRenameCore(): void;
+  onTogglePalette(): void;
   onResetAll(): void;
   onCrumb(id: string): void;
   onMapsMenu(): void;
@@ -45,6 +46,7 @@ export interface Chrome {
   setPalette(p: Palette): void;
   setGrid(hidden: boolean): void;
   setFlat(flat: boolean): void;
+  setPaletteShown(shown: boolean): void;
   setAtlas(atlas: boolean, available: boolean): void;
   setPaused(paused: boolean): void;
   setTitles(t: { l1: boolean; l2: boolean; l3: boolean }): void;
@@ -89,6 +91,7 @@ export function buildChrome(root: HTMLElement, a: ChromeActions): Chrome {
   const atlasItem = item('Atlas', a.onToggleAtlas);
   const gridItem = item('Show grid', a.onToggleGrid);
   gridItem.append(el('span', { className: 'mm-hint-key', text: '⌘H' }));
+  const paletteItem = item('Hide Pallet', a.onTogglePalette);
   const pause = button('⏸', 'Pause', a.onTogglePause, 'mm-icon-btn');
 
   const bar = el('div', { className: 'mm-menubar' }, [
@@ -99,6 +102,7 @@ export function buildChrome(root: HTMLElement, a: ChromeActions): Chrome {
       item('3D Image', () => a.onCoreMode('3d')),
       item('Rename Core', a.onRenameCore),
       item('Reset All', a.onResetAll),
+      paletteItem,
     ]),
     menu('View', [el('div', { className: 'mm-menu-label', text: 'Titles' }), check.l1, check.l2, check.l3, atlasItem, flatItem, gridItem]),
     pause,
@@ -169,6 +173,9 @@ export function buildChrome(root: HTMLElement, a: ChromeActions): Chrome {
     setAtlas(atlas, available) {
       atlasItem.classList.toggle('mm-checked', atlas);
       atlasItem.disabled = !available;
+    },
+    setPaletteShown(shown) {
+      paletteItem.textContent = shown ? 'Hide Pallet' : 'Show Pallet';
     },
     setFlat(flat) {
       flatItem.textContent = flat ? '3D' : '2D';
