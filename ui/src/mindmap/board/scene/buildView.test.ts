@@ -1,7 +1,12 @@
 import * as THREE from 'three';
-import { describe, expect, it } from 'vitest';
+import { beforeAll, describe, expect, it, vi } from 'vitest';
 import { addChild, blankTree, type BoardTree } from '../tree';
 import { buildView } from './buildView';
+
+// No 2D drawing here: pictures stay blank, which these tests do not look at.
+beforeAll(() => {
+  vi.spyOn(HTMLCanvasElement.prototype, 'getContext').mockReturnValue(null);
+});
 
 function chain(): BoardTree {
   let t = blankTree();
