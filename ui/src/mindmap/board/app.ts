@@ -5,6 +5,7 @@ import * as THREE from 'three';
 import { KVO_MM_L1TITLES, KVO_MM_L2TITLES, KVO_MM_L3TITLES, KVO_MM_VIEWMODE, KEY_APP_STATE } from '../../storage/keys';
 import { badgeText, type SaveState } from './badge';
 import { buildChrome, type Chrome } from './chrome';
+import { coreBox } from './coreBox';
 import { buildToolPalette } from './toolPalette';
 import { el } from './dom';
 import { fileToCoreImage, IMAGE_FAILED } from './images';
@@ -14,19 +15,8 @@ import { embeddedMap, readBoardParams, type Palette } from './params';
 import type { Pickable } from './scene/buildView';
 import { Stage } from './scene/stage';
 import { parseSlot } from './slots';
-import {
-  addBlankMap,
-  deleteMap,
-  exportBackup,
-  exportSingle,
-  loadCollection,
-  mapsByDate,
-  parseImport,
-  saveCollection,
-  withImported,
-  type Collection,
-  type KeyValue,
-} from './standalone';
+import { createMapActions } from './mapActions';
+import { loadCollection, mapsByDate, saveCollection, type Collection, type KeyValue } from './standalone';
 import {
   addChild,
   blankTree,
@@ -104,6 +94,22 @@ export function startBoard(root: HTMLElement, env: BoardEnv): Board {
   let selection: { nodeId: string; timer: number | null } | null = null;
 
   const stage = new Stage(root);
+  const mapActions = createMapActions({
+    env,
+    get: () => collection,
+    show(next, switched) {
+      collection = next;
+      if (switched) {
+        tree = next.maps[next.activeId].tree;
+        currentId = tree.rootId;
+      }
+    },
+    saveCurrent: saveStandalone,
+    rebuild,
+    home: () => void stage.home(600),
+    showRows: () => chrome.showMaps(mapRows()),
+    showName: () => updateChrome(),
+  });
   const chrome: Chrome = buildChrome(root, {
     embedded: params.embedded,
     onPalette: (p) => {
@@ -134,74 +140,7 @@ export function startBoard(root: HTMLElement, env: BoardEnv): Board {
     onCrumb: (id) => {
       if (getNode(tree, id)) goTo(id);
     },
-    onMapsMenu: () => chrome.showMaps(mapRows()),
-    onSwitchMap: (id) => {
-      if (!collection || !collection.maps[id]) return;
-      saveStandalone();
-      collection = { ...collection, activeId: id };
-      tree = collection.maps[id].tree;
-      currentId = tree.rootId;
-      saveCollection(env.kv, collection);
-      void stage.home(600);
-      rebuild();
-    },
-    onExportMap: (id) => {
-      const map = collection?.maps[id];
-      if (!map) return;
-      const file = exportSingle(map, new Date(env.now()));
-      env.download(file.fileName, file.text);
-    },
-    onRenameMap: (id) => {
-      const map = collection?.maps[id];
-      if (!collection || !map) return;
-      const name = env.prompt('Rename mind map:', map.name);
-      if (name === null || name.trim() === '') return;
-      collection = { ...collection, maps: { ...collection.maps, [id]: { ...map, name: name.trim() } } };
-      saveCollection(env.kv, collection);
-      chrome.showMaps(mapRows());
-      updateChrome();
-    },
-    onDeleteMap: (id) => {
-      const map = collection?.maps[id];
-      if (!collection || !map) return;
-      const next = deleteMap(collection, id);
-      if (typeof next === 'string') return env.alert(next);
-      if (!env.confirm(`Delete the mind map “${map.name}”? This removes all its nodes.`)) return;
-      collection = next;
-      tree = collection.maps[collection.activeId].tree;
-      currentId = tree.rootId;
-      saveCollection(env.kv, collection);
-      chrome.showMaps(mapRows());
-      rebuild();
-    },
-    onNewMap: () => {
-      if (!collection) return;
-      saveStandalone();
-      collection = addBlankMap(collection, env.now());
-      tree = collection.maps[collection.activeId].tree;
-      currentId = tree.rootId;
-      saveCollection(env.kv, collection);
-      chrome.showMaps(mapRows());
-      rebuild();
-    },
-    onBackup: () => {
-      if (!collection) return;
-      const file = exportBackup(collection, new Date(env.now()));
-      env.download(file.fileName, file.text);
-    },
-    onImport: (text) => {
-      if (!collection) return;
-      const result = parseImport(text, env.now());
-      if (result.ok) {
-        saveStandalone();
-        collection = withImported(collection, result.maps);
-        tree = collection.maps[collection.activeId].tree;
-        currentId = tree.rootId;
-        saveCollection(env.kv, collection);
-        rebuild();
-      }
-      env.alert(result.message);
-    },
+    ...mapActions,
   });
 
   const palettePanel = buildToolPalette({
@@ -335,7 +274,14 @@ export function startBoard(root: HTMLElement, env: BoardEnv): Board {
     stage.coreMark = view.coreMark;
     stage.clearOverlay();
     const orbLabels: { position: THREE.Vector3; text: string; colour: string; dy: number }[] = [];
-    if (current && (current.coreMode ?? 'text') === 'text') stage.place(coreBox(current.id), new THREE.Vector3());
+    if (current && (current.coreMode ?? 'text') === 'text') stage.place(
+        coreBox(current, {
+          onEdit: editCore,
+          onOutline: (noBorder) => change(patchNode(tree, current.id, { coreNoBorder: noBorder || undefined })),
+          onResize: (w, h) => change(patchNode(tree, current.id, { coreW: w, coreH: h })),
+        }),
+        new THREE.Vector3(),
+      );
     for (const spec of view.labels) {
       const node = getNode(tree, spec.nodeId);
       if (!node) continue;
@@ -357,62 +303,6 @@ export function startBoard(root: HTMLElement, env: BoardEnv): Board {
     }
     stage.setOrbLabels(orbLabels);
     updateChrome();
-  }
-
-  function coreBox(id: string): HTMLElement {
-    const node = getNode(tree, id);
-    const box = el('div', { className: 'mm-core', text: node?.label ?? '' });
-    if (node?.coreNoBorder) box.classList.add('mm-core-bare');
-    if (node?.coreW) box.style.width = `${node.coreW}px`;
-    if (node?.coreH) box.style.height = `${node.coreH}px`;
-    box.addEventListener('click', (e) => {
-      e.stopPropagation();
-      editCore();
-    });
-    const outline = (noBorder: boolean) => (e: MouseEvent) => {
-      e.stopPropagation();
-      change(patchNode(tree, id, { coreNoBorder: noBorder || undefined }));
-    };
-    const tools = el('div', { className: 'mm-core-tools' }, [
-      el('button', { className: 'mm-round', text: '+', title: 'Show box outline', attrs: { type: 'button' }, on: { click: outline(false) } }),
-      el('button', { className: 'mm-round', text: '−', title: 'Hide box outline', attrs: { type: 'button' }, on: { click: outline(true) } }),
-    ]);
-    tools.children[node?.coreNoBorder ? 1 : 0].classList.add('mm-dim');
-    const grip = el('div', { className: 'mm-grip', title: 'Drag to resize' });
-    grip.addEventListener('pointerdown', (e) => startResize(e, box, id));
-    const wrap = el('div', { className: 'mm-core-wrap' }, [tools, box, grip]);
-    let hideTimer = 0;
-    wrap.addEventListener('pointerenter', () => {
-      window.clearTimeout(hideTimer);
-      wrap.classList.add('mm-hover');
-    });
-    wrap.addEventListener('pointerleave', () => {
-      hideTimer = window.setTimeout(() => wrap.classList.remove('mm-hover'), LINGER_MS);
-    });
-    return wrap;
-  }
-
-  function startResize(e: PointerEvent, box: HTMLElement, id: string): void {
-    e.stopPropagation();
-    e.preventDefault();
-    const r = box.getBoundingClientRect();
-    const cx = r.left + r.width / 2;
-    const cy = r.top + r.height / 2;
-    let w = r.width;
-    let h = r.height;
-    const move = (m: PointerEvent) => {
-      w = Math.max(120, 2 * Math.abs(m.clientX - cx));
-      h = Math.max(54, 2 * Math.abs(m.clientY - cy));
-      box.style.width = `${w}px`;
-      box.style.height = `${h}px`;
-    };
-    const up = () => {
-      window.removeEventListener('pointermove', move);
-      window.removeEventListener('pointerup', up);
-      change(patchNode(tree, id, { coreW: Math.round(w), coreH: Math.round(h) }));
-    };
-    window.addEventListener('pointermove', move);
-    window.addEventListener('pointerup', up);
   }
 
   // ---- navigation ----
