@@ -139,7 +139,7 @@ export class Stage {
 
   private paintOrbLabels(): void {
     const view = this.camera.matrixWorldInverse;
-    if (!this.orbsDirty && view.equals(this.lastView)) return;
+    if (!this.orbsDirty && (this.orbLabels.length === 0 || view.equals(this.lastView))) return;
     this.orbsDirty = false;
     this.lastView.copy(view);
     const g = this.orbCanvas.getContext('2d');
