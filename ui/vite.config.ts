@@ -30,6 +30,7 @@ export default defineConfig({
       input: {
         main: resolve(import.meta.dirname, 'index.html'),
         today: resolve(import.meta.dirname, 'today/index.html'),
+        mindmap: resolve(import.meta.dirname, 'mindmap/board2.html'),
       },
     },
   },

@@ -2,6 +2,7 @@ import type { ReactNode } from 'react';
 import { createRoot, type Root } from 'react-dom/client';
 import { StartScreen } from './StartScreen';
 import { DraftingWindow } from './cards/drafting/DraftingWindow';
+import { FramedBoard } from './mindmap/frame/FramedBoard';
 import { readAppState } from './space/state/appState';
 import { MainWindow } from './space/shell/MainWindow';
 import { whenFontsReady } from './space/shell/styles/fontsReady';
@@ -45,5 +46,5 @@ void loadDocument({
     show(<MainWindow key={universe.id} universe={universe} initialState={readAppState()} />);
   },
   showDraftWindow: () => show(<DraftingWindow initialCardId={new URLSearchParams(window.location.search).get('card')} />),
-  showMindMapWindow: () => show(<StartScreen />),
+  showMindMapWindow: () => show(<FramedBoard search={window.location.search} />),
 });

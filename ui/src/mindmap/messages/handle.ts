@@ -42,15 +42,17 @@ function mindmapUpdated(state: AppState, message: IncomingMessage, deps: HandleD
   if (message.tree === undefined || message.tree === null) return { state, replies: [] };
   const key = nonEmptyString(message.mapId) ?? ROOT_MAP_KEY;
   let next = state;
+  let ok = true;
   try {
     const map = treeToMindMap(key, message.tree, message.title);
     next = { ...state, mindMaps: { ...mindMapsOf(state), [key]: map } };
   } catch (error) {
+    ok = false;
     (deps.warn ?? console.warn)('[mindmap] failed to ingest map update:', error);
   }
-  // Answered even when the tree was unusable, so the board's save badge settles.
+  // Answered either way so the board's badge settles, but it says whether the map was kept.
   const mapId = typeof message.mapId === 'string' ? message.mapId : key;
-  return { state: next, replies: [{ type: MSG_MAP_SAVED, mapId, ts: deps.now() }] };
+  return { state: next, replies: [{ type: MSG_MAP_SAVED, mapId, ok, ts: deps.now() }] };
 }
 
 function createGlobeForNode(state: AppState, message: IncomingMessage, deps: HandleDeps): Handled {

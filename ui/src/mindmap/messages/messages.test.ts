@@ -35,6 +35,35 @@ describe('converting a board tree', () => {
     });
   });
 
+  it('keeps optional fields only in their safe shapes', () => {
+    const hostile = {
+      rootId: 'core',
+      nodes: {
+        core: { id: 'core', label: 'C', coreMode: 'javascript', coreImage: 'https://example.com/x.png', globeId: { evil: 1 } },
+        a: { id: 'a', parent: 'core', slotId: 'R1_+X', level: 1, label: 'A', coreMode: '3d', coreImage: 'data:image/png;base64,iVBORw0K', mediaRef: 7 },
+        b: { id: 'b', parent: 'core', slotId: 'R1_-X', level: 1, label: 'B', coreImage: 'data:image/svg+xml;base64,PHN2Zz4=' },
+      },
+    };
+    const nodes = treeToMindMap('k', hostile, '').nodes;
+    expect(nodes.core).toEqual({ id: 'core', parentId: null, level: 0, label: 'C', slot: null });
+    expect(nodes.a).toMatchObject({ coreMode: '3d', coreImage: 'data:image/png;base64,iVBORw0K' });
+    expect(nodes.a).not.toHaveProperty('mediaRef');
+    expect(nodes.b).not.toHaveProperty('coreImage');
+  });
+
+  it('reads only own keys: inherited fields and prototype ids do not leak in', () => {
+    const inherited = Object.create({ label: 'inherited', coreMode: 'text' }) as Record<string, unknown>;
+    inherited.id = 'core';
+    const map = treeToMindMap('k', { rootId: 'core', nodes: { core: inherited, p: { id: '__proto__', parent: 'core', label: 'P' } } }, '');
+    expect(map.nodes.core).toEqual({ id: 'core', parentId: null, level: 0, label: '', slot: null });
+    expect(Object.hasOwn(map.nodes, '__proto__')).toBe(true);
+    expect(Object.getPrototypeOf(map.nodes)).toBe(Object.prototype);
+  });
+
+  it('refuses a tree whose root is missing', () => {
+    expect(() => treeToMindMap('k', { rootId: 'gone', nodes: { a: { id: 'a' } } }, '')).toThrow();
+  });
+
   it.each(['Mind Map', 'MIND MAP', '  mind map ', '', '   ', undefined])('title %j is not stored', (title) => {
     expect(treeToMindMap('k', tree, title)).not.toHaveProperty('title');
   });
@@ -45,7 +74,7 @@ describe('handling board messages', () => {
     const base = appState();
     const named = handleMindMapMessage(base, { type: 'mindmap-updated', mapId: 'map:a', tree, title: 'Mind Map' }, deps);
     expect(named.state.mindMaps?.['map:a']).toEqual(treeToMindMap('map:a', tree, undefined));
-    expect(named.replies).toEqual([{ type: 'map-saved', mapId: 'map:a', ts: 42 }]);
+    expect(named.replies).toEqual([{ type: 'map-saved', mapId: 'map:a', ok: true, ts: 42 }]);
     const unnamed = handleMindMapMessage(base, { type: 'mindmap-updated', mapId: '', tree }, deps);
     expect(Object.keys(unnamed.state.mindMaps ?? {})).toEqual(['root']);
   });
@@ -56,7 +85,7 @@ describe('handling board messages', () => {
     const warn = vi.fn();
     const result = handleMindMapMessage(base, { type: 'mindmap-updated', mapId: 'map:a', tree: { nodes: 5 } }, { ...deps, warn });
     expect(result.state).toBe(base);
-    expect(result.replies).toEqual([{ type: 'map-saved', mapId: 'map:a', ts: 42 }]);
+    expect(result.replies).toEqual([{ type: 'map-saved', mapId: 'map:a', ok: false, ts: 42 }]);
     expect(warn).toHaveBeenCalledWith('[mindmap] failed to ingest map update:', expect.any(Error));
   });
 
@@ -150,7 +179,7 @@ describe('message transport', () => {
     const h = harness();
     deliverTwice(h);
     expect(h.sets).toHaveLength(1);
-    const reply = { type: 'map-saved', mapId: 'map:a', ts: 7 };
+    const reply = { type: 'map-saved', mapId: 'map:a', ok: true, ts: 7 };
     expect(h.writes).toEqual([[KEY_MM_INBOX, JSON.stringify(reply)]]);
     expect(h.channel?.posted).toEqual([reply]);
   });
@@ -171,6 +200,31 @@ describe('message transport', () => {
     h.store(KEY_MM_OUTBOX, JSON.stringify({ ...update, ts: 1 }));
     h.store(KEY_MM_OUTBOX, JSON.stringify({ ...update, ts: 2 }));
     expect(h.writes.map(([, v]) => (JSON.parse(v) as { ts: number }).ts)).toEqual([7, 8]);
+  });
+
+  it('drops messages stamped for another universe and stamps its replies with its own', () => {
+    let state: AppState = appState();
+    const sent: unknown[] = [];
+    const stop = startMindMapMessages({
+      getState: () => state,
+      setState: (next) => void (state = next),
+      now: () => 9,
+      universeId: () => 'aaaaaaaaaaaaaaaa',
+      openChannel: () => null,
+      onStoreChange: (listener) => {
+        listener(KEY_MM_OUTBOX, JSON.stringify({ ...update, ts: 1, universeId: 'bbbbbbbbbbbbbbbb' }));
+        listener(KEY_MM_OUTBOX, JSON.stringify({ ...update, ts: 2, mapId: 'map:old' }));
+        listener(KEY_MM_OUTBOX, JSON.stringify({ ...update, ts: 3, mapId: 'map:mine', universeId: 'aaaaaaaaaaaaaaaa' }));
+        return () => {};
+      },
+      write: (_key, value) => void sent.push(JSON.parse(value)),
+    });
+    stop();
+    expect(Object.keys(state.mindMaps ?? {})).toEqual(['map:old', 'map:mine']);
+    expect(sent).toEqual([
+      { type: 'map-saved', mapId: 'map:old', ok: true, ts: 9, universeId: 'aaaaaaaaaaaaaaaa' },
+      { type: 'map-saved', mapId: 'map:mine', ok: true, ts: 10, universeId: 'aaaaaaaaaaaaaaaa' },
+    ]);
   });
 
   it('stops listening', () => {

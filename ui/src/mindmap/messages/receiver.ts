@@ -9,6 +9,14 @@ export interface ReceiverDeps extends Partial<HandleDeps> {
   getState(): AppState;
   setState(next: AppState): void;
   send(reply: MainReply): void;
+  /** The universe this window shows; boards opened for another one are not listened to. */
+  universeId?: () => string | null;
+}
+
+/** A message stamped for another universe than this window's. Unstamped ones come from older boards. */
+export function isForOtherUniverse(message: Record<string, unknown>, current: string | null): boolean {
+  const stamped = message.universeId;
+  return typeof stamped === 'string' && current !== null && stamped !== current;
 }
 
 /**
@@ -36,6 +44,8 @@ export function createMindMapReceiver(deps: ReceiverDeps): (raw: unknown) => voi
       }
     }
     if (!isIncomingMessage(message) || !HANDLED_TYPES.has(message.type)) return;
+    const universe = deps.universeId?.() ?? null;
+    if (isForOtherUniverse(message, universe)) return;
     const ts = message.ts;
     if (typeof ts === 'number' && Number.isFinite(ts)) {
       if (handled.has(ts)) return;
@@ -44,6 +54,6 @@ export function createMindMapReceiver(deps: ReceiverDeps): (raw: unknown) => voi
     const before = deps.getState();
     const result = handleMindMapMessage(before, message, { now, random: deps.random, warn: deps.warn });
     if (result.state !== before) deps.setState(result.state);
-    for (const reply of result.replies) deps.send(reply);
+    for (const reply of result.replies) deps.send(universe === null ? reply : { ...reply, universeId: universe });
   };
 }

@@ -5,6 +5,7 @@
 import { kvSet, onKvChange } from '../../storage/facilities/kv';
 import { CHANNEL_CARDS, KEY_MM_INBOX, KEY_MM_OUTBOX } from '../../storage/keys';
 import type { Warn } from '../../space/state/ops/common';
+import { getWindowUniverseId } from '../../storage/universes/windowContext';
 import { createMindMapReceiver, type ReceiverDeps } from './receiver';
 import type { MainReply } from './types';
 
@@ -56,7 +57,7 @@ export function startMindMapMessages(options: TransportOptions): () => void {
     }
   };
 
-  const receive = createMindMapReceiver({ ...options, send });
+  const receive = createMindMapReceiver({ universeId: getWindowUniverseId, ...options, send });
   const onChannel = (event: MessageEvent): void => receive(event.data);
   channel?.addEventListener('message', onChannel);
   const unsubscribe = (options.onStoreChange ?? onKvChange)((key, newValue) => {

@@ -38,7 +38,10 @@ export const HANDLED_TYPES: ReadonlySet<string> = new Set([MSG_MINDMAP_UPDATED, 
 export interface MapSavedReply {
   type: typeof MSG_MAP_SAVED;
   mapId: string;
+  /** False when the tree could not be stored; the board keeps resending. */
+  ok: boolean;
   ts: number;
+  universeId?: string;
 }
 
 export interface GlobeCreatedReply {
@@ -47,6 +50,7 @@ export interface GlobeCreatedReply {
   nodeId: string;
   globeId: string;
   ts: number;
+  universeId?: string;
 }
 
 export type MainReply = MapSavedReply | GlobeCreatedReply;

@@ -7,6 +7,8 @@ import { SpaceCanvas } from '../canvas/SpaceCanvas';
 import { DeleteConfirmation } from '../items/DeleteConfirmation';
 import { cubesOf, findById } from '../state/ops';
 import { openTodayWindow } from '../../calendar/today';
+import { MindMapGrid } from '../../mindmap/index/MindMapGrid';
+import { openMindMap } from '../../mindmap/open/openMindMap';
 import type { DeleteConfirmProps, ShellServices, ShellViews } from './views';
 
 function DeleteConfirm({ kind, id, state, onConfirm, onCancel }: DeleteConfirmProps) {
@@ -28,9 +30,11 @@ export const shellViews: ShellViews = {
   canvas: SpaceCanvas,
   cardEditor: ShellCardEditor,
   deleteConfirm: DeleteConfirm,
+  mindMapGrid: MindMapGrid,
 };
 
 export const shellServices: ShellServices = {
   openTodayWindow,
   draftInNewWindow: (cardId) => handOffToDraftWindow(cardId),
+  openMindMap: (key) => void openMindMap(key),
 };
