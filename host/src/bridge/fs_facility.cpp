@@ -108,6 +108,8 @@ Result<Json> writeContents(const Json& args, const std::string& path, const Scop
     if (!contents) return Error{contents.error()};
     auto append = flag(args, "append", false);
     if (!append) return Error{append.error()};
+    // Every replacing write is synced (file and folder); the flag is accepted for callers that ask for it.
+    if (auto durable = flag(args, "fsync", false); !durable) return Error{durable.error()};
     if (auto written = scopedWrite(at, contents.value(), append.value()); !written)
         return cannot("write", path, written.error());
     return Json();

@@ -110,7 +110,12 @@ Status replaceFile(int folder, const std::string& name, std::string_view data) {
     file.reset();
     // The rename replaces a link in the way, it does not write through it.
     if (written && renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) written = osError(errno);
-    if (!written) unlinkat(folder, temporary.c_str(), 0);
+    if (!written) {
+        unlinkat(folder, temporary.c_str(), 0);
+        return written;
+    }
+    // The rename itself lives in the folder: sync it too, or a crash can undo it.
+    if (fsync(folder) != 0) return osError(errno);
     return written;
 }
 
