@@ -105,3 +105,15 @@ export function cubeFaces(side: number, phase: number): FaceQuad[] {
     return { face, m: [ex[0], ex[1], ey[0], ey[1], o[0], o[1]], front: n[2] > 1e-6 };
   });
 }
+
+/** Whether the picture point (x, y) lies on a `w` × `h` rectangle drawn through the affine `m` (centred). */
+export function quadContains(m: readonly number[], w: number, h: number, x: number, y: number): boolean {
+  const [a, b, c, d, e, f] = m;
+  const det = a * d - b * c;
+  if (Math.abs(det) < 1e-9) return false;
+  const px = x - e;
+  const py = y - f;
+  const u = (d * px - c * py) / det;
+  const v = (-b * px + a * py) / det;
+  return Math.abs(u) <= w / 2 && Math.abs(v) <= h / 2;
+}
