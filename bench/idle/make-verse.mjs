@@ -1,22 +1,23 @@
 #!/usr/bin/env node
 // Writes the benchmark gallery (bench/canvas/gallery.mjs) as a .verse file:
 // the app state, a meta record per card and every third card's drawing.
-// Usage: make-verse.mjs <out.verse> [--focus=<globe or cube id>] [--private=<globe id>]
-// (the options give fixed views to look at: a focused globe or cube, a private globe)
+// Usage: make-verse.mjs <out.verse> [--only=<globe or cube id>] [--private=<globe id>]
+// (views to look at: --only keeps one globe or cube, free, at the centre of the
+// stage, where a click focuses it; --private makes a globe private)
 import { writeFileSync } from 'node:fs';
 import { DRAWING, galleryState, hasDrawing } from '../canvas/gallery.mjs';
 
 const [out, ...opts] = process.argv.slice(2);
 if (!out) {
-  console.error('usage: make-verse.mjs <out.verse> [--focus=<id>] [--private=<globe id>]');
+  console.error('usage: make-verse.mjs <out.verse> [--only=<id>] [--private=<globe id>]');
   process.exit(2);
 }
 let state = galleryState();
 for (const opt of opts) {
   const [name, id] = opt.split('=');
-  if (name === '--focus') {
-    const globe = state.globes.some((g) => g.id === id);
-    state = { ...state, focusedGlobeId: globe ? id : null, focusedCubeId: globe ? null : id };
+  if (name === '--only') {
+    const alone = (list) => list.filter((i) => i.id === id).map((i) => ({ ...i, x: 0.5, y: 0.5, moonOfGlobeId: null, shrunk: false }));
+    state = { ...state, globes: alone(state.globes), cubes: alone(state.cubes) };
   } else if (name === '--private') {
     state = { ...state, globes: state.globes.map((g) => (g.id === id ? { ...g, private: true } : g)) };
   } else {

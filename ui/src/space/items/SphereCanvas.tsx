@@ -12,7 +12,7 @@ import { memo, useContext, useEffect, useMemo, useRef, type MouseEvent } from 'r
 import type { ThemeMode } from '../state/colours';
 import type { Id } from '../state/types';
 import { SummaryContext } from './cardSummaries';
-import { glide, quadContains, tileQuad, type TileQuad } from './geometry/projection';
+import { glide, onRingFront, quadContains, RING_SLANT, tileQuad, type TileQuad } from './geometry/projection';
 import { GLOBE_DIMS, MOTION, spinSeconds, type GlobeSize } from './geometry/sizes';
 import { tilePositions, type SpherePosition } from './geometry/sphere';
 import { wireframePaths } from './geometry/wireframe';
@@ -51,7 +51,6 @@ const RAD = Math.PI / 180;
 
 const RING_WIDTH: Record<GlobeSize, [number, number]> = { gallery: [5, 2], attached: [2.5, 1], focused: [14, 2] };
 const TITLE_FONT: Record<GlobeSize, number> = { gallery: 12, attached: 8, focused: 0 };
-const RING_SLANT = Math.cos(72 * RAD);
 
 function ringHalf(ctx: CanvasRenderingContext2D, size: GlobeSize, colour: string, half: 'back' | 'front'): void {
   const d = GLOBE_DIMS[size];
@@ -219,7 +218,16 @@ function SphereCanvasImpl(p: SphereCanvasProps) {
       ctx.setTransform(a * k, b * k, c * k, dd * k, (e + extent) * k, (f + extent) * k);
       const cardId = p.cardIds?.[i];
       if (!quad.front || cardId === undefined) {
+        // Backs are dimmed so the far side reads as far; blank fronts get an
+        // edge so that overlapping tiles of one colour stay apart.
+        ctx.globalAlpha = quad.front ? 1 : 0.5;
         ctx.fillRect(-d.tileW / 2, -d.tileH / 2, d.tileW, d.tileH);
+        ctx.globalAlpha = 1;
+        if (quad.front) {
+          ctx.strokeStyle = 'rgba(8, 9, 11, 0.55)';
+          ctx.lineWidth = Math.max(0.6, d.tileH / 40);
+          ctx.strokeRect(-d.tileW / 2, -d.tileH / 2, d.tileW, d.tileH);
+        }
         continue;
       }
       const mark: Mark = p.alerts.has(cardId) ? 'alert' : p.highlights.has(cardId) ? 'highlight' : p.matched.has(cardId) ? 'match' : null;
@@ -287,17 +295,6 @@ function SphereCanvasImpl(p: SphereCanvasProps) {
       onMouseMove={interactive ? onMove : undefined}
     />
   );
-}
-
-/** Whether (x, y) around the centre lies on the near half of a ring of radius `r` drawn `width` wide. */
-export function onRingFront(x: number, y: number, r: number, width: number): boolean {
-  // Undo the ring's turn in the picture plane; the near half runs under the centre.
-  const c = Math.cos(22 * RAD);
-  const s = Math.sin(22 * RAD);
-  const u = x * c + y * s;
-  const w = -x * s + y * c;
-  if (w <= 0 || Math.abs(u) > r) return false;
-  return Math.abs(w - Math.sqrt(r * r - u * u) * RING_SLANT) <= width / 2 + 4;
 }
 
 function easeInOut(t: number): number {
