@@ -103,6 +103,15 @@ describe('the motion loop', () => {
     expect(vi.getTimerCount()).toBe(0);
   });
 
+  it('shows a change on the next frame even while the loop waits for a slow tick', () => {
+    client(1000);
+    const other = client(Infinity);
+    vi.advanceTimersByTime(1100);
+    wakeMotion(other);
+    vi.advanceTimersByTime(40);
+    expect(other.dts).toHaveLength(1);
+  });
+
   it('stops while the document is hidden and resumes without a jump', () => {
     const c = client(50);
     vi.advanceTimersByTime(500);

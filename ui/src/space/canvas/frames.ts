@@ -88,7 +88,7 @@ function run(now: number): void {
 }
 
 function schedule(): void {
-  if (raf || timer || hidden() || entries.size === 0) return;
+  if (raf || hidden() || entries.size === 0) return;
   let urgent = false;
   const intervals: number[] = [];
   for (const e of entries.values()) {
@@ -96,9 +96,13 @@ function schedule(): void {
     intervals.push(e.client.interval);
   }
   if (urgent) {
+    // A change to show does not wait for the next tick.
+    window.clearTimeout(timer);
+    timer = 0;
     raf = requestAnimationFrame(run);
     return;
   }
+  if (timer) return;
   const tickMs = tickLength(intervals);
   if (tickMs === Infinity) return;
   const wait = nextTick - performance.now() - FRAME_MS;
