@@ -1,5 +1,7 @@
 #include "platform/web_host.h"
 
+#include <glob.h>
+
 #include <memory>
 #include <string>
 
@@ -112,6 +114,16 @@ void onWindowDestroyed(GtkWidget*, gpointer data) {
     record->host->windowDestroyed(record);
 }
 
+// Without a GPU render node, GL compositing runs in a software rasteriser:
+// every frame that changes anything then costs a composite of the whole
+// window on the CPU, while painting without it costs only what changed.
+bool hasGpuRenderNode() {
+    glob_t found{};
+    const bool any = glob("/dev/dri/renderD*", 0, nullptr, &found) == 0 && found.gl_pathc > 0;
+    globfree(&found);
+    return any;
+}
+
 }  // namespace
 
 bool validWindowLabel(const std::string& label) {
@@ -134,6 +146,8 @@ WebHost::WebHost(GtkApplication* app, const AssetStore& assets, Settings setting
     viewSettings_ = GObjectPtr<WebKitSettings>::adopt(webkit_settings_new());
     webkit_settings_set_enable_write_console_messages_to_stdout(viewSettings_.get(), settings_.consoleToStdout);
     webkit_settings_set_javascript_can_open_windows_automatically(viewSettings_.get(), FALSE);
+    if (!hasGpuRenderNode())
+        webkit_settings_set_hardware_acceleration_policy(viewSettings_.get(), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 }
 
 WebHost::~WebHost() {
