@@ -5,6 +5,7 @@ import { SpaceCanvas } from '../canvas/SpaceCanvas';
 import { DeleteConfirmation } from '../items/DeleteConfirmation';
 import { cubesOf, findById } from '../state/ops';
 import { isHost } from '../../host';
+import { IndexPanel } from '../../storage/index/IndexPanel';
 import type { DeleteConfirmProps, ShellServices, ShellViews } from './views';
 
 function DeleteConfirm({ kind, id, state, onConfirm, onCancel }: DeleteConfirmProps) {
@@ -25,6 +26,7 @@ function DeleteConfirm({ kind, id, state, onConfirm, onCancel }: DeleteConfirmPr
 export const shellViews: ShellViews = {
   canvas: SpaceCanvas,
   deleteConfirm: DeleteConfirm,
+  indexPanel: IndexPanel,
 };
 
 /** Outside the host the Today page opens as a browser window of its own. */
