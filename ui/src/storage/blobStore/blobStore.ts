@@ -196,7 +196,10 @@ export function createBlobStore() {
     await s.done;
     const merged = snapshotAllBlobs();
     for (const kind of BLOB_KINDS) {
-      for (const [id, value] of stored[kind]) Object.defineProperty(merged[kind], id, { value: asText(value), enumerable: true, writable: true, configurable: true });
+      // Defined, not assigned: an id such as `__proto__` stays an ordinary entry.
+      for (const [id, value] of stored[kind]) {
+        Object.defineProperty(merged[kind], id, { value: asText(value), enumerable: true, writable: true, configurable: true });
+      }
     }
     return merged;
   }
