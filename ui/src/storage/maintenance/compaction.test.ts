@@ -153,4 +153,14 @@ describe('compaction', () => {
     });
     expect(runs).toBeGreaterThan(0);
   });
+
+  it('a due boot compaction sweeps, compacts and records its time for this universe and for the installation', async () => {
+    const s = await scene();
+    const cadence = await import('./cadence');
+    await cadence.compactStorageOnceOnBoot(null, { host: s.host, now: () => 1_000_000 });
+    expect(localStorage.getItem('lum-storage-compact-ts')).toBe('1000000');
+    expect(localStorage.getItem('lum-storage-compact-global-ts')).toBe('1000000');
+    expect(stored(await captureStorage()).universes).toEqual(stored(s.before).universes);
+    expect(s.warn).not.toHaveBeenCalledWith(expect.stringContaining('boot compaction skipped'), expect.anything());
+  });
 });
