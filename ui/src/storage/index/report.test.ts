@@ -124,3 +124,31 @@ describe('console ring from a bundle', () => {
     expect(entry.message.length).toBe(501);
   });
 });
+
+describe('saving a universe as a .verse file', () => {
+  it('leaves this machine\'s log keys behind', async () => {
+    vi.spyOn(console, 'log').mockImplementation(() => {});
+    const w = await freshWorld();
+    const bundle = {
+      localStorage: {
+        'lum-app-state': appStateText('g', []),
+        [KEY_DIAGNOSTICS_LOG]: '[{"ts":1,"level":"warn","message":"failed to parse bundle for Secret"}]',
+        [KEY_INSTRUMENTATION_LOG]: '[]',
+      },
+      blobs: { cardSvgs: {}, cardScenes: {}, iconPhotos: {} },
+    };
+    await w.registry.createUniverseFromBundle('Other', bundle, 'bbbbbbbbbbbbbbbb');
+    const written: string[] = [];
+    const { saveUniverseToFile } = await import('../verse/saveToFile');
+    await saveUniverseToFile('bbbbbbbbbbbbbbbb', {
+      isHost: () => true,
+      saveDialog: async () => '/tmp/Other.verse',
+      writeTextFile: async (_p, text) => void written.push(text),
+      readFileBytes: vi.fn(),
+      takePendingVerse: vi.fn(),
+      listenVerseOpen: vi.fn(),
+    });
+    const ls = (JSON.parse(written[0]) as { universe: { bundle: { localStorage: Record<string, string> } } }).universe.bundle.localStorage;
+    expect(Object.keys(ls)).toEqual(['lum-app-state']);
+  });
+});
