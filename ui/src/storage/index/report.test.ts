@@ -151,4 +151,13 @@ describe('saving a universe as a .verse file', () => {
     const ls = (JSON.parse(written[0]) as { universe: { bundle: { localStorage: Record<string, string> } } }).universe.bundle.localStorage;
     expect(Object.keys(ls)).toEqual(['lum-app-state']);
   });
+
+  it('so a universe and its file hash alike: log keys are not content', async () => {
+    const { bundleContentHash } = await import('../universes/contentHash');
+    const base = { localStorage: { 'lum-app-state': appStateText('g', []) }, blobs: { cardSvgs: {}, cardScenes: {}, iconPhotos: {} } };
+    const logged = { ...base, localStorage: { ...base.localStorage, [KEY_DIAGNOSTICS_LOG]: '[]', [KEY_INSTRUMENTATION_LOG]: '[]' } };
+    const edited = { ...base, localStorage: { 'lum-app-state': appStateText('h', []) } };
+    expect(await bundleContentHash(logged)).toBe(await bundleContentHash(base));
+    expect(await bundleContentHash(edited)).not.toBe(await bundleContentHash(base));
+  });
 });

@@ -4,6 +4,7 @@
 import { sweepOrphanedContent, type SweepCounts } from '../sweep/sweep';
 import { deleteUniverse, getActiveUniverseId, listUniverses } from './registry';
 import type { UniverseBundle, UniverseRecord } from './types';
+import { KEY_DIAGNOSTICS_LOG, KEY_INSTRUMENTATION_LOG } from '../keys';
 
 /** JSON with every record's members sorted by name; lists keep their order. */
 export function canonicalJson(value: unknown): string {
@@ -16,8 +17,19 @@ export function canonicalJson(value: unknown): string {
   });
 }
 
+// This machine's log lines are not content: they stay out of files, so they stay out of the hash.
+const NOT_CONTENT = [KEY_DIAGNOSTICS_LOG, KEY_INSTRUMENTATION_LOG];
+
+function contentOf(bundle: UniverseBundle): UniverseBundle {
+  const ls = bundle?.localStorage;
+  if (typeof ls !== 'object' || ls === null || !NOT_CONTENT.some((k) => Object.hasOwn(ls, k))) return bundle;
+  const localStorage = { ...ls };
+  for (const k of NOT_CONTENT) delete localStorage[k];
+  return { ...bundle, localStorage };
+}
+
 export async function bundleContentHash(bundle: UniverseBundle): Promise<string> {
-  const bytes = new TextEncoder().encode(canonicalJson(bundle));
+  const bytes = new TextEncoder().encode(canonicalJson(contentOf(bundle)));
   const digest = await crypto.subtle.digest('SHA-256', bytes);
   return Array.from(new Uint8Array(digest), (b) => b.toString(16).padStart(2, '0')).join('');
 }
