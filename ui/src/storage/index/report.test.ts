@@ -152,10 +152,10 @@ describe('saving a universe as a .verse file', () => {
     expect(Object.keys(ls)).toEqual(['lum-app-state']);
   });
 
-  it('so a universe and its file hash alike: log keys are not content', async () => {
+  it('so a universe and its file hash alike: log and maintenance keys are not content', async () => {
     const { bundleContentHash } = await import('../universes/contentHash');
     const base = { localStorage: { 'lum-app-state': appStateText('g', []) }, blobs: { cardSvgs: {}, cardScenes: {}, iconPhotos: {} } };
-    const logged = { ...base, localStorage: { ...base.localStorage, [KEY_DIAGNOSTICS_LOG]: '[]', [KEY_INSTRUMENTATION_LOG]: '[]' } };
+    const logged = { ...base, localStorage: { ...base.localStorage, [KEY_DIAGNOSTICS_LOG]: '[]', [KEY_INSTRUMENTATION_LOG]: '[]', 'lum-rollback-history-cleared': '1' } };
     const edited = { ...base, localStorage: { 'lum-app-state': appStateText('h', []) } };
     expect(await bundleContentHash(logged)).toBe(await bundleContentHash(base));
     expect(await bundleContentHash(edited)).not.toBe(await bundleContentHash(base));

@@ -4,7 +4,16 @@
 import { sweepOrphanedContent, type SweepCounts } from '../sweep/sweep';
 import { deleteUniverse, getActiveUniverseId, listUniverses } from './registry';
 import type { UniverseBundle, UniverseRecord } from './types';
-import { KEY_DIAGNOSTICS_LOG, KEY_INSTRUMENTATION_LOG } from '../keys';
+import {
+  KEY_COMPACT_SKIP_ONCE,
+  KEY_DIAGNOSTICS_LOG,
+  KEY_INSTRUMENTATION_LOG,
+  KEY_ROLLBACK_HISTORY_CLEARED,
+  KEY_STORAGE_BLOAT_ATTEMPT,
+  KEY_STORAGE_COMPACTED_V1,
+  KEY_STORAGE_COMPACT_BASELINE,
+  KEY_STORAGE_COMPACT_TS,
+} from '../keys';
 
 /** JSON with every record's members sorted by name; lists keep their order. */
 export function canonicalJson(value: unknown): string {
@@ -17,8 +26,18 @@ export function canonicalJson(value: unknown): string {
   });
 }
 
-// This machine's log lines are not content: they stay out of files, so they stay out of the hash.
-const NOT_CONTENT = [KEY_DIAGNOSTICS_LOG, KEY_INSTRUMENTATION_LOG];
+// Log lines and maintenance bookkeeping are not content: start-up writes the
+// latter on its own, and logs stay out of files.
+const NOT_CONTENT = [
+  KEY_DIAGNOSTICS_LOG,
+  KEY_INSTRUMENTATION_LOG,
+  KEY_ROLLBACK_HISTORY_CLEARED,
+  KEY_STORAGE_COMPACTED_V1,
+  KEY_STORAGE_COMPACT_TS,
+  KEY_STORAGE_COMPACT_BASELINE,
+  KEY_STORAGE_BLOAT_ATTEMPT,
+  KEY_COMPACT_SKIP_ONCE,
+];
 
 function contentOf(bundle: UniverseBundle): UniverseBundle {
   const ls = bundle?.localStorage;
