@@ -100,7 +100,8 @@ export const hostFs = {
   readLines: (path: string) => invoke<string[]>('fs.readLines', { path }),
   writeFile: (path: string, bytes: Uint8Array, options: { append?: boolean } = {}) =>
     invoke<null>('fs.writeFile', { path, base64: bytesToBase64(bytes), ...options }),
-  writeTextFile: (path: string, contents: string, options: { append?: boolean } = {}) =>
+  /** `fsync`: the host writes a temporary file, syncs it and renames it over `path`. */
+  writeTextFile: (path: string, contents: string, options: { append?: boolean; fsync?: boolean } = {}) =>
     invoke<null>('fs.writeTextFile', { path, contents, ...options }),
   remove: (path: string, options: { recursive?: boolean } = {}) => invoke<null>('fs.remove', { path, ...options }),
 };

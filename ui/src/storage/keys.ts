@@ -35,6 +35,10 @@ export const KEY_TERMS_ACCEPTANCE = 'lum-terms-acceptance';
 /** Kept from older versions: never read or written, listed so leftovers are never packed. */
 export const KEY_DRIVE_BACKUP_PREFS = 'lum-drive-backup-prefs';
 export const KEY_SYNC_SEQ = 'lum-sync-seq';
+/** Installation-wide time of the last compaction (the per-universe one travels with bundles). */
+export const KEY_STORAGE_COMPACT_GLOBAL_TS = 'lum-storage-compact-global-ts';
+/** Present while a database rebuild runs: where its backup is and what it must restore. */
+export const KEY_COMPACTION_REBUILD = 'lum-compaction-rebuild';
 
 export function iconLibrarySlotKey(slot: IconLibrarySlot): string {
   return KEY_ICON_LIBRARY_SLOT_PREFIX + String(slot);
@@ -54,6 +58,8 @@ export const GLOBAL_KEYS: ReadonlySet<string> = new Set([
   KEY_SYNC_SEQ,
   KEY_STORAGE_MIGRATION_VERSION,
   KEY_TERMS_ACCEPTANCE,
+  KEY_STORAGE_COMPACT_GLOBAL_TS,
+  KEY_COMPACTION_REBUILD,
 ]);
 
 export function isGlobalKey(key: string): boolean {
@@ -158,6 +164,7 @@ export const ELEMENT_BOOT_ERROR_MSG = 'lum-boot-error-msg';
 export const FILE_SAFETY_PREFIX = 'lum-safety-';
 export const FILE_CARDTEXT_BACKUP_PREFIX = 'lum-cardtext-backup-';
 export const FILE_DIAGNOSTIC_PREFIX = 'lum-diagnostic-';
+export const FOLDER_PRE_COMPACTION_PREFIX = 'pre-compaction-';
 
 /** `lum-view-mode`: anything but "paper" reads as "space". */
 export type ViewMode = 'space' | 'paper';

@@ -470,7 +470,8 @@ export function MainWindow({ universe, initialState, views = shellViews, service
     state,
     selection: ui.selection,
     mode: ui.viewMode,
-    still: ui.still,
+    // Nothing moves under the terms gate: it covers the whole window.
+    still: ui.still || gate,
     paused: covered,
     inset,
     snowGlobeShown: ui.snowGlobe,

@@ -9,6 +9,7 @@ import { cubesOf, findById } from '../state/ops';
 import { openTodayWindow } from '../../calendar/today';
 import { MindMapGrid } from '../../mindmap/index/MindMapGrid';
 import { openMindMap } from '../../mindmap/open/openMindMap';
+import { IndexPanel } from '../../storage/index/IndexPanel';
 import type { DeleteConfirmProps, ShellServices, ShellViews } from './views';
 
 function DeleteConfirm({ kind, id, state, onConfirm, onCancel }: DeleteConfirmProps) {
@@ -30,6 +31,7 @@ export const shellViews: ShellViews = {
   canvas: SpaceCanvas,
   cardEditor: ShellCardEditor,
   deleteConfirm: DeleteConfirm,
+  indexPanel: IndexPanel,
   mindMapGrid: MindMapGrid,
 };
 

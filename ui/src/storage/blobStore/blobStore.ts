@@ -182,6 +182,77 @@ export function createBlobStore() {
     for (const [id, value] of kept.cardScenes) cache.cardScenes.set(id, asText(value));
   }
 
+  /**
+   * Everything the database holds merged with this window's cache (what
+   * another window wrote is in the database only; a write of this window
+   * that failed is in the cache only). Stored values win.
+   */
+  async function storedAndCached(): Promise<BlobSnapshot> {
+    const d = await db.get();
+    const tx = d.transaction([...BLOB_KINDS], 'readonly');
+    const s = settle(tx, { failed: 'blobStore read failed', aborted: 'blobStore read aborted' });
+    const stored: Record<BlobKind, Map<string, unknown>> = { cardSvgs: new Map(), cardScenes: new Map(), iconPhotos: new Map() };
+    for (const kind of BLOB_KINDS) readAllEntries(tx.objectStore(kind), stored[kind], s.fail);
+    await s.done;
+    const merged = snapshotAllBlobs();
+    for (const kind of BLOB_KINDS) {
+      // Defined, not assigned: an id such as `__proto__` stays an ordinary entry.
+      for (const [id, value] of stored[kind]) {
+        Object.defineProperty(merged[kind], id, { value: asText(value), enumerable: true, writable: true, configurable: true });
+      }
+    }
+    return merged;
+  }
+
+  /** Deletes the database and writes `snapshot` into a fresh one (dead space is given back). */
+  async function rebuildFrom(snapshot: BlobSnapshot): Promise<void> {
+    db.close();
+    await deleteDatabase(DB_BLOBS, {
+      blocked() {
+        try {
+          window.dispatchEvent(new CustomEvent(EVENT_IDB_DELETE_BLOCKED, { detail: DB_BLOBS }));
+        } catch {
+          /* no window to tell; keep waiting */
+        }
+      },
+    });
+    await restoreAllBlobs(snapshot, null);
+  }
+
+  /** Ids the database holds per kind, read past the cache. */
+  async function storedIds(): Promise<Record<BlobKind, Set<string>>> {
+    const d = await db.get();
+    const tx = d.transaction([...BLOB_KINDS], 'readonly');
+    const out: Record<BlobKind, Set<string>> = { cardSvgs: new Set(), cardScenes: new Set(), iconPhotos: new Set() };
+    await Promise.all(
+      BLOB_KINDS.map(async (kind) => {
+        const keys = await requestToPromise(tx.objectStore(kind).getAllKeys());
+        for (const k of keys) out[kind].add(String(k));
+      }),
+    );
+    return out;
+  }
+
+  /** Puts entries the database is missing, leaving present ones alone. */
+  async function putMissing(blobs: BlobRecords): Promise<number> {
+    const have = await storedIds();
+    let added = 0;
+    for (const kind of BLOB_KINDS) {
+      for (const [id, value] of Object.entries(blobs[kind] ?? {})) {
+        if (have[kind].has(id)) continue;
+        await putOne(kind, id, asText(value));
+        cache[kind].set(id, asText(value));
+        added++;
+      }
+    }
+    return added;
+  }
+
+  /** Rebuilds the database from what it holds plus this window's cache. */
+  async function compactBlobStore(): Promise<void> {
+    await rebuildFrom(await storedAndCached());
+  }
+
   return {
     /** Start-up load, once per window; later calls share the first run. */
     init(): Promise<void> {
@@ -307,24 +378,11 @@ export function createBlobStore() {
       return { svgsRemoved: counts.cardSvgs, scenesRemoved: counts.cardScenes, photosRemoved: counts.iconPhotos };
     },
 
-    /**
-     * Rebuilds the database from this window's cache to give back dead space.
-     * Entries only another window knows about are lost.
-     */
-    async compactBlobStore(): Promise<void> {
-      const snapshot = snapshotAllBlobs();
-      db.close();
-      await deleteDatabase(DB_BLOBS, {
-        blocked() {
-          try {
-            window.dispatchEvent(new CustomEvent(EVENT_IDB_DELETE_BLOCKED, { detail: DB_BLOBS }));
-          } catch {
-            /* no window to tell; keep waiting */
-          }
-        },
-      });
-      await restoreAllBlobs(snapshot, null);
-    },
+    storedAndCached,
+    rebuildFrom,
+    storedIds,
+    putMissing,
+    compactBlobStore,
 
     /** Closes the connection; the next operation opens it again. */
     close(): void {

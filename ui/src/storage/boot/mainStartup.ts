@@ -12,6 +12,7 @@ import {
   isBootCompactionDue,
   migrateCardTextToStore,
   readStorageUsage,
+  restoreInterruptedRebuild,
   stripAllRollbackHistory,
 } from './maintenanceSteps';
 import { logStoragePersistence } from './persistence';
@@ -35,6 +36,12 @@ export async function startMainWindow(deps: MainStartupDeps): Promise<void> {
 
     await initBlobStore();
     await initCardTextStore();
+    // Before the universe list is read: an empty list would otherwise start a fresh universe.
+    try {
+      await restoreInterruptedRebuild();
+    } catch (err) {
+      console.warn('[boot] restore after an interrupted rebuild skipped:', err);
+    }
     const universe = await (deps.initUniverses ?? initUniversesAndMigrate)();
     setWindowUniverseId(universe.id);
 

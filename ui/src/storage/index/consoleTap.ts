@@ -13,6 +13,8 @@ export interface ConsoleEntry {
   message: string;
 }
 
+const LEVELS: readonly ConsoleLevel[] = ['error', 'warn', 'uncaught', 'rejection'];
+
 export const CONSOLE_RING_MAX = 100;
 export const CONSOLE_RING_MAX_CHARS = 50_000;
 const MESSAGE_MAX = 500;
@@ -56,7 +58,12 @@ function isEntry(v: unknown): v is ConsoleEntry {
 function loadRing(): ConsoleEntry[] {
   try {
     const parsed: unknown = JSON.parse(kvGet(KEY_DIAGNOSTICS_LOG) ?? '[]');
-    return Array.isArray(parsed) ? parsed.filter(isEntry).slice(-CONSOLE_RING_MAX) : [];
+    if (!Array.isArray(parsed)) return [];
+    // The ring may have come inside a bundle from elsewhere: scrub and cap it again.
+    return parsed
+      .filter(isEntry)
+      .slice(-CONSOLE_RING_MAX)
+      .map((e) => ({ ts: e.ts, level: LEVELS.includes(e.level) ? e.level : 'warn', message: scrubMessage(e.message) }));
   } catch {
     return [];
   }

@@ -4,6 +4,16 @@
 import { sweepOrphanedContent, type SweepCounts } from '../sweep/sweep';
 import { deleteUniverse, getActiveUniverseId, listUniverses } from './registry';
 import type { UniverseBundle, UniverseRecord } from './types';
+import {
+  KEY_COMPACT_SKIP_ONCE,
+  KEY_DIAGNOSTICS_LOG,
+  KEY_INSTRUMENTATION_LOG,
+  KEY_ROLLBACK_HISTORY_CLEARED,
+  KEY_STORAGE_BLOAT_ATTEMPT,
+  KEY_STORAGE_COMPACTED_V1,
+  KEY_STORAGE_COMPACT_BASELINE,
+  KEY_STORAGE_COMPACT_TS,
+} from '../keys';
 
 /** JSON with every record's members sorted by name; lists keep their order. */
 export function canonicalJson(value: unknown): string {
@@ -16,8 +26,29 @@ export function canonicalJson(value: unknown): string {
   });
 }
 
+// Log lines and maintenance bookkeeping are not content: start-up writes the
+// latter on its own, and logs stay out of files.
+const NOT_CONTENT = [
+  KEY_DIAGNOSTICS_LOG,
+  KEY_INSTRUMENTATION_LOG,
+  KEY_ROLLBACK_HISTORY_CLEARED,
+  KEY_STORAGE_COMPACTED_V1,
+  KEY_STORAGE_COMPACT_TS,
+  KEY_STORAGE_COMPACT_BASELINE,
+  KEY_STORAGE_BLOAT_ATTEMPT,
+  KEY_COMPACT_SKIP_ONCE,
+];
+
+function contentOf(bundle: UniverseBundle): UniverseBundle {
+  const ls = bundle?.localStorage;
+  if (typeof ls !== 'object' || ls === null || !NOT_CONTENT.some((k) => Object.hasOwn(ls, k))) return bundle;
+  const localStorage = { ...ls };
+  for (const k of NOT_CONTENT) delete localStorage[k];
+  return { ...bundle, localStorage };
+}
+
 export async function bundleContentHash(bundle: UniverseBundle): Promise<string> {
-  const bytes = new TextEncoder().encode(canonicalJson(bundle));
+  const bytes = new TextEncoder().encode(canonicalJson(contentOf(bundle)));
   const digest = await crypto.subtle.digest('SHA-256', bytes);
   return Array.from(new Uint8Array(digest), (b) => b.toString(16).padStart(2, '0')).join('');
 }

@@ -8,6 +8,7 @@ import { sweepOrphanedContent } from '../sweep/sweep';
 import { KEY_APP_STATE, KEY_VIEW_MODE } from '../keys';
 import { newUniverseAppState, serialiseAppState } from '../../space/state/appState';
 import { fullSaveFirst } from './fullSave';
+import { writeUniverseSafetyCopy } from '../maintenance/rescueCopy';
 import { untitledName } from './naming';
 import {
   createUniverseFromBundle,
@@ -91,12 +92,24 @@ export async function renameUniverseAndRefresh(id: string, name: string): Promis
   notifyUniverseListChanged();
 }
 
+export const preDeleteCopyFailedText = (name: string): string =>
+  `A safety copy of "${name}" could not be written, so deleting it cannot be undone. Delete it anyway?`;
+
 export async function deleteUniverseAndSweep(id: string): Promise<void> {
   if (id === getWindowUniverseId()) {
     windowActions().alert(
       'Switch to another universe before deleting this one — you can’t delete the universe you’re currently in.',
     );
     return;
+  }
+  // The record holds the universe's drawings and cards: a copy first, so a delete is never the end of them.
+  const record = await getUniverse(id);
+  if (!record) return;
+  try {
+    await writeUniverseSafetyCopy(record);
+  } catch (err) {
+    console.warn('[universes] pre-delete safety copy failed:', err);
+    if (!windowActions().confirm(preDeleteCopyFailedText(record.name))) return;
   }
   await deleteUniverse(id);
   notifyUniverseListChanged();

@@ -4,7 +4,7 @@
 import { buildUniverseExportJson } from '../bundle/exportText';
 import { baseNameOfPath, verseFilenameFor } from '../bundle/fileNames';
 import { kvGet, kvSet } from '../facilities/kv';
-import { KEY_BACKUP_FOLDER } from '../keys';
+import { KEY_BACKUP_FOLDER, KEY_DIAGNOSTICS_LOG, KEY_INSTRUMENTATION_LOG } from '../keys';
 import { packCurrentBundle } from '../bundle/pack';
 import { isLiveStateDamaged } from '../liveDamage';
 import { fullSave, NOT_SAVED_REFUSED } from '../universes/fullSave';
@@ -22,10 +22,19 @@ export function folderOfPath(path: string): string | null {
   return cut > 0 ? path.slice(0, cut) : null;
 }
 
+/** Log keys stay home: their lines name this machine's universes and folders. */
+const NOT_SHARED = [KEY_DIAGNOSTICS_LOG, KEY_INSTRUMENTATION_LOG];
+
+export function withoutLogs(universe: UniverseRecord): UniverseRecord {
+  const localStorage = { ...universe.bundle.localStorage };
+  for (const key of NOT_SHARED) delete localStorage[key];
+  return { ...universe, bundle: { ...universe.bundle, localStorage } };
+}
+
 /** Offers the .verse text as a download (outside the host). */
 export function downloadUniverseAsVerse(universe: UniverseRecord, fileName?: string | null, doc: Document = document): void {
   const name = fileName || verseFilenameFor(universe);
-  const text = buildUniverseExportJson(universe, baseNameOfPath(name) ?? universe.name);
+  const text = buildUniverseExportJson(withoutLogs(universe), baseNameOfPath(name) ?? universe.name);
   const url = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
   const link = doc.createElement('a');
   link.href = url;
@@ -48,7 +57,7 @@ async function saveThroughDialog(universe: UniverseRecord, host: VerseHost): Pro
   });
   if (!path) return;
   const exportName = baseNameOfPath(path) ?? universe.name;
-  await host.writeTextFile(path, buildUniverseExportJson(universe, exportName));
+  await host.writeTextFile(path, buildUniverseExportJson(withoutLogs(universe), exportName));
   const chosenFolder = folderOfPath(path);
   if (chosenFolder !== null) {
     try {

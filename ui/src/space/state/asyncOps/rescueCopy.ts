@@ -1,13 +1,10 @@
 // Rescue copies of a stored universe, written before another universe's
-// stored bundle is edited. Until the Safety Copies writer is in place this
-// answers "unavailable" (null), which callers treat like the preview does.
+// stored bundle is edited.
 
 import type { UniverseRecord } from '../../../storage/universes/types';
+import { writeUniverseSafetyCopy } from '../../../storage/maintenance/rescueCopy';
 
-/** The path of the written copy, or null when rescue copies are unavailable. */
-export async function writeUniverseSafetyCopy(_universe: UniverseRecord): Promise<string | null> {
-  return null;
-}
+export { writeUniverseSafetyCopy };
 
 /** Writes a rescue copy and carries on when that fails, logging `logLine`. */
 export async function rescueCopyBeforeEdit(universe: UniverseRecord, logLine: string): Promise<void> {
