@@ -245,7 +245,7 @@ export function MainWindow({ universe, initialState, views = shellViews, service
 
   const toggleIndex = useCallback(() => {
     if (!views.indexPanel) return;
-    patchUi((u) => ({ ...u, indexOpen: !u.indexOpen, problemReport: false }));
+    patchUi((u) => ({ ...u, indexOpen: !u.indexOpen, problemReport: 0 }));
     notifyUniverseListChanged();
   }, [patchUi, views.indexPanel]);
 
@@ -346,7 +346,7 @@ export function MainWindow({ universe, initialState, views = shellViews, service
           void revealSafetyCopies();
           return;
         case 'reportProblem':
-          patchUi((u) => ({ ...u, indexOpen: true, problemReport: true }));
+          patchUi((u) => ({ ...u, indexOpen: true, problemReport: u.problemReport + 1 }));
           return notifyUniverseListChanged();
       }
     },
@@ -553,7 +553,7 @@ export function MainWindow({ universe, initialState, views = shellViews, service
                 pinned={ui.indexPinned}
                 problemReport={ui.problemReport}
                 onPinnedChange={setPinned}
-                onClose={() => patchUi((u) => ({ ...u, indexOpen: false, problemReport: false }))}
+                onClose={() => patchUi((u) => ({ ...u, indexOpen: false, problemReport: 0 }))}
                 onJump={jumpTo}
                 onApply={apply}
               />

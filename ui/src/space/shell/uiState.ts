@@ -42,8 +42,8 @@ export interface ShellUi {
   still: boolean;
   indexOpen: boolean;
   indexPinned: boolean;
-  /** The Index opens on its problem report. */
-  problemReport: boolean;
+  /** Requests for the problem report since the Index was opened by hand: each one opens it. */
+  problemReport: number;
   openMenu: MenuId | null;
   mainView: MainView;
   search: SearchState;
@@ -75,7 +75,7 @@ export function initialUi(prefs: { viewMode: ViewMode; still: boolean; indexPinn
     still: prefs.still,
     indexOpen: prefs.indexPinned,
     indexPinned: prefs.indexPinned,
-    problemReport: false,
+    problemReport: 0,
     openMenu: null,
     mainView: 'canvas',
     search: CLOSED_SEARCH,

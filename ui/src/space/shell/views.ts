@@ -23,8 +23,8 @@ export interface IndexPanelProps {
   state: AppState;
   universeId: string;
   pinned: boolean;
-  /** Opened through Help → Report a Problem. */
-  problemReport: boolean;
+  /** Counts Help → Report a Problem requests; every new one opens the report (0: none). */
+  problemReport: number;
   onPinnedChange(pinned: boolean): void;
   onClose(): void;
   onJump(target: IndexJumpTarget): void;

@@ -43,7 +43,7 @@ async function mount(metas: UniverseMeta[]) {
         state={emptyAppState()}
         universeId="open"
         pinned={false}
-        problemReport={false}
+        problemReport={0}
         onPinnedChange={() => {}}
         onClose={() => {}}
         onJump={onJump}
@@ -63,6 +63,36 @@ const globeTwisty = (row: HTMLElement): Element => row.closest('.lum-index-line'
 const universeNames = () => [...document.querySelectorAll('.lum-index-row--universe')].map((b) => b.firstChild?.textContent);
 
 describe('Index panel', () => {
+  it('opens the problem report on every new request, also after it was closed', async () => {
+    vi.spyOn(console, 'log').mockImplementation(() => {});
+    const deps: IndexDeps = { listMetas: async () => [meta('open', 'Here')], load: vi.fn() };
+    const panel = (requests: number) => (
+      <IndexPanel
+        deps={deps}
+        state={emptyAppState()}
+        universeId="open"
+        pinned={false}
+        problemReport={requests}
+        onPinnedChange={() => {}}
+        onClose={() => {}}
+        onJump={() => {}}
+        onApply={() => {}}
+      />
+    );
+    const report = () => screen.queryByRole('region', { name: 'Report a Problem' });
+    let view!: ReturnType<typeof render>;
+    await act(async () => {
+      view = render(panel(0));
+    });
+    expect(report()).toBeNull();
+    await act(async () => view.rerender(panel(1)));
+    expect(report()).not.toBeNull();
+    await act(async () => fireEvent.click(screen.getByRole('button', { name: 'Report a Problem' })));
+    expect(report()).toBeNull();
+    await act(async () => view.rerender(panel(2)));
+    expect(report()).not.toBeNull();
+  });
+
   it('lists the open universe first, the others by name', async () => {
     await mount([meta('b', 'beta'), meta('open', 'Zeta'), meta('a', 'Alpha'), meta('c', 'gamma')]);
     expect(universeNames()).toEqual(['Zeta', 'Alpha', 'beta', 'gamma']);

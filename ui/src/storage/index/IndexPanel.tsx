@@ -79,7 +79,7 @@ export function IndexPanel(props: IndexPanelProps & { deps?: IndexDeps }) {
   const [metas, setMetas] = useState<UniverseMeta[]>([]);
   const [expansion, setExpansion] = useState<Expansion>(readExpansion);
   const [loaded, setLoaded] = useState<ReadonlyMap<string, Loaded>>(new Map());
-  const [reportOpen, setReportOpen] = useState(problemReport);
+  const [reportOpen, setReportOpen] = useState(problemReport > 0);
   const [usage, setUsage] = useState<number | null>(null);
   const [persisted, setPersisted] = useState<boolean | null>(null);
   const fileInput = useRef<HTMLInputElement>(null);
@@ -110,7 +110,7 @@ export function IndexPanel(props: IndexPanelProps & { deps?: IndexDeps }) {
   }, [deps]);
 
   useEffect(() => {
-    if (problemReport) setReportOpen(true);
+    if (problemReport > 0) setReportOpen(true);
   }, [problemReport]);
 
   useEffect(() => {
