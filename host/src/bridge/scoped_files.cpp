@@ -115,7 +115,12 @@ Status replaceFile(int folder, const std::string& name, std::string_view data) {
         return written;
     }
     // The rename itself lives in the folder: sync it too, or a crash can undo it.
-    if (fsync(folder) != 0) return osError(errno);
+    // The walk's descriptors may be path-only, which cannot be synced: reopen it.
+    const int dir = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        Fd synced(dir);
+        if (fsync(synced.get()) != 0 && errno == EIO) return osError(errno);
+    }
     return written;
 }
 
