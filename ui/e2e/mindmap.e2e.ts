@@ -116,6 +116,47 @@ describe('mind map board', () => {
     await context.close();
   });
 
+  it('a preview orb is picked within its own radius and nowhere else', async () => {
+    const context = await newContext();
+    const nodes = {
+      core: { id: 'core', parentId: null, level: 0, label: 'Core', slot: null },
+      a: { id: 'a', parentId: 'core', level: 1, label: 'A', slot: 'R1_+X' },
+      b: { id: 'b', parentId: 'a', level: 2, label: 'B', slot: 'R1_+Y' },
+      c: { id: 'c', parentId: 'b', level: 3, label: 'C', slot: 'R1_-Z' },
+    };
+    const state = { globes: [], icons: [], signs: [], spacePorts: [], templates: [], orphanCardIds: [], focusedGlobeId: null, focusedCubeId: null, openedCardId: null, mindMaps: { 'map:orbs': { id: 'map:orbs', rootId: 'core', nodes } } };
+    await context.addInitScript((text) => localStorage.setItem('lum-app-state', text), JSON.stringify(state));
+    const page = await context.newPage();
+    await page.goto(`${server.url}/mindmap/board2.html?lu=1&mapkey=map:orbs&cb=4`);
+    await ready(page);
+    await page.waitForTimeout(700);
+    const picked = await page.evaluate(() => {
+      const board = window.__mindmapBoard as unknown as {
+        stage: {
+          view: { pickables: { nodeId: string | null; kind: string; position: { clone(): { project(c: unknown): { x: number; y: number } } } }[] };
+          camera: unknown;
+          pick(x: number, y: number, hidden: boolean): { nodeId: string | null } | null;
+        };
+      };
+      const { stage } = board;
+      return stage.view.pickables
+        .filter((p) => p.kind === 'orb')
+        .map((p) => {
+          const v = p.position.clone().project(stage.camera);
+          const x = ((v.x + 1) / 2) * window.innerWidth;
+          const y = ((1 - v.y) / 2) * window.innerHeight;
+          // Orbs here are well under 20 pixels across.
+          return [p.nodeId, stage.pick(x, y, true)?.nodeId ?? null, stage.pick(x + 30, y + 30, true)?.nodeId ?? null];
+        });
+    });
+    expect(picked.map(([id, at]) => [id, at])).toEqual([
+      ['b', 'b'],
+      ['c', 'c'],
+    ]);
+    for (const [id, , beside] of picked) expect(beside).not.toBe(id);
+    await context.close();
+  });
+
   it('a topic edited on the board shows in the main window’s index', async () => {
     const context = await newContext();
     const main = await context.newPage();

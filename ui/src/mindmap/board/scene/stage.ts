@@ -6,7 +6,7 @@ import * as THREE from 'three';
 import { OrbitControls } from 'three/examples/jsm/controls/OrbitControls.js';
 import { CSS2DObject, CSS2DRenderer } from 'three/examples/jsm/renderers/CSS2DRenderer.js';
 import type { Palette } from '../params';
-import { buildView, type BuiltView, type Pickable, type ViewOptions } from './buildView';
+import { buildView, CAMERA_FOV, MAX_ORB_RADIUS, type BuiltView, type Pickable, type ViewOptions } from './buildView';
 import { PALETTES } from './palettes';
 import type { BoardTree } from '../tree';
 
@@ -55,7 +55,7 @@ export class Stage {
     this.labels = new CSS2DRenderer();
     this.labels.domElement.className = 'mm-labels';
     host.appendChild(this.labels.domElement);
-    this.camera = new THREE.PerspectiveCamera(45, 1, 0.1, 100);
+    this.camera = new THREE.PerspectiveCamera(CAMERA_FOV, 1, 0.1, 100);
     this.camera.position.copy(CAMERA_HOME);
     this.controls = new OrbitControls(this.camera, this.labels.domElement);
     this.controls.enableDamping = true;
@@ -170,11 +170,16 @@ export class Stage {
     const rect = this.renderer.domElement.getBoundingClientRect();
     const ndc = new THREE.Vector2(((clientX - rect.left) / rect.width) * 2 - 1, -((clientY - rect.top) / rect.height) * 2 + 1);
     this.raycaster.setFromCamera(ndc, this.camera);
+    this.raycaster.params.Points.threshold = MAX_ORB_RADIUS;
     const candidates = view.pickables.filter((p) => !(scaffoldHidden && p.kind === 'empty'));
-    const hits = this.raycaster.intersectObjects([...new Set(candidates.map((p) => p.object))], false);
+    const hits = this.raycaster
+      .intersectObjects([...new Set(candidates.map((p) => p.object))], false)
+      // An orb is hit within its own radius, not the widest one's.
+      .filter((h) => h.distanceToRay === undefined || h.distanceToRay <= (h.object.userData.orbRadius ?? MAX_ORB_RADIUS));
     const first = hits[0];
     if (!first) return null;
-    return candidates.find((p) => p.object === first.object && (p.instanceId === undefined || p.instanceId === first.instanceId)) ?? null;
+    const index = first.instanceId ?? first.index;
+    return candidates.find((p) => p.object === first.object && (p.instanceId === undefined || p.instanceId === index)) ?? null;
   }
 
   /** Moves the camera and its target over `ms` with a cubic ease-out. */
