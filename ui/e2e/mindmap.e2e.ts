@@ -116,6 +116,35 @@ describe('mind map board', () => {
     await context.close();
   });
 
+  it('a board at rest draws nothing; turning the camera or rebuilding draws again', async () => {
+    const context = await newContext();
+    const page = await context.newPage();
+    await page.goto(`${server.url}/mindmap/board2.html?lu=1&mapkey=map:e2e5&cb=5`);
+    await ready(page);
+    const drawn = () =>
+      page.evaluate(() => (window.__mindmapBoard as unknown as { stage: { renderer: { info: { render: { frame: number } } } } }).stage.renderer.info.render.frame);
+    const orbit = (on: boolean) =>
+      page.evaluate((v) => {
+        (window.__mindmapBoard as unknown as { stage: { controls: { autoRotate: boolean } } }).stage.controls.autoRotate = v;
+      }, on);
+    await page.waitForTimeout(1500); // the opening flight and damping end
+    const rest = await drawn();
+    await page.waitForTimeout(600);
+    expect(await drawn()).toBe(rest);
+
+    await orbit(true);
+    await page.waitForTimeout(600);
+    await orbit(false);
+    const turned = await drawn();
+    expect(turned).toBeGreaterThan(rest + 2);
+    await page.waitForTimeout(1500);
+    const settled = await drawn();
+    await page.evaluate(() => window.__mindmapBoard!.rebuild());
+    await page.waitForTimeout(300);
+    expect(await drawn()).toBeGreaterThan(settled);
+    await context.close();
+  });
+
   it('a preview orb is picked within its own radius and nowhere else', async () => {
     const context = await newContext();
     const nodes = {

@@ -37,6 +37,8 @@ export interface BuiltView {
   labels: LabelSpec[];
   /** The turning mark of a core in "3d" mode. */
   coreMark: THREE.Group | null;
+  /** Called when something of the view changes after it was built (a picture loaded). */
+  onChange: () => void;
   dispose(): void;
 }
 
@@ -99,7 +101,7 @@ function coreMark(t: Tracker, palette: Palette): THREE.Group {
   return mark;
 }
 
-function coreImage(t: Tracker, url: string): THREE.Sprite {
+function coreImage(t: Tracker, url: string, changed: () => void): THREE.Sprite {
   const material = t.add(new THREE.SpriteMaterial({ transparent: true }));
   const sprite = new THREE.Sprite(material);
   sprite.scale.set(2.24, 2.24, 1);
@@ -111,6 +113,7 @@ function coreImage(t: Tracker, url: string): THREE.Sprite {
     material.map = texture;
     material.needsUpdate = true;
     sprite.scale.set((2.24 * image.naturalWidth) / Math.max(1, image.naturalHeight), 2.24, 1);
+    changed();
   };
   image.src = url;
   return sprite;
@@ -419,8 +422,9 @@ export function buildView(tree: BoardTree, currentId: string, options: ViewOptio
     mark = coreMark(t, options.palette);
     group.add(mark);
   } else if (options.coreMode === 'image' && options.coreImage) {
-    group.add(coreImage(t, options.coreImage));
+    group.add(coreImage(t, options.coreImage, () => built.onChange()));
   }
 
-  return { group, scaffold, pickables, labels, coreMark: mark, dispose: () => t.dispose() };
+  const built: BuiltView = { group, scaffold, pickables, labels, coreMark: mark, onChange: () => {}, dispose: () => t.dispose() };
+  return built;
 }

@@ -43,6 +43,9 @@ export class Stage {
   private orbLabels: { position: THREE.Vector3; image: HTMLCanvasElement; dy: number }[] = [];
   private orbsDirty = true;
   private readonly lastView = new THREE.Matrix4();
+  /** The scene changed since the last drawing; an unchanged scene seen from the same place is not drawn again. */
+  private sceneDirty = true;
+  private readonly drawnFrom = { position: new THREE.Vector3(NaN), quaternion: new THREE.Quaternion(), target: new THREE.Vector3() };
 
   constructor(private readonly host: HTMLElement) {
     this.renderer = new THREE.WebGLRenderer({ antialias: false, powerPreference: 'low-power' });
@@ -79,6 +82,12 @@ export class Stage {
     const bg = PALETTES[palette].background;
     this.scene.background = new THREE.Color(bg);
     this.scene.fog = new THREE.Fog(bg, 16, 36);
+    this.invalidate();
+  }
+
+  /** Asks for the next frame to be drawn (the scene changed outside the camera). */
+  invalidate(): void {
+    this.sceneDirty = true;
   }
 
   /** Replaces the view, releasing the old one's geometry, materials and textures. */
@@ -88,12 +97,15 @@ export class Stage {
       this.view.dispose();
     }
     this.view = buildView(tree, currentId, options);
+    this.view.onChange = () => this.invalidate();
     this.scene.add(this.view.group);
+    this.invalidate();
     return this.view;
   }
 
   setScaffoldHidden(hidden: boolean): void {
     for (const o of this.view?.scaffold ?? []) o.visible = !hidden;
+    this.invalidate();
   }
 
   /** Places a page element at a point; it goes away with `clearOverlay`. */
@@ -103,6 +115,7 @@ export class Stage {
     const object = new CSS2DObject(element);
     object.position.copy(at);
     this.overlay.add(object);
+    this.invalidate();
     return object;
   }
 
@@ -135,6 +148,7 @@ export class Stage {
       this.orbLabels.push({ position: label.position, image, dy: label.dy });
     }
     this.orbsDirty = true;
+    this.invalidate();
   }
 
   private paintOrbLabels(): void {
@@ -161,6 +175,7 @@ export class Stage {
 
   clearOverlay(keep?: (o: THREE.Object3D) => boolean): void {
     for (const child of [...this.overlay.children]) if (!keep?.(child)) this.overlay.remove(child);
+    this.invalidate();
   }
 
   /** The nearest pickable under a client point, among those shown. */
@@ -226,8 +241,17 @@ export class Stage {
       }
     }
     this.controls.update();
-    if (this.coreMark && !this.paused) this.coreMark.rotation.y += 0.004;
+    const spinning = this.coreMark !== null && !this.paused;
+    if (spinning && this.coreMark) this.coreMark.rotation.y += 0.004;
     this.onFrame?.();
+    // A board at rest costs nothing: software rendering would spend a core on redrawing the same picture.
+    const d = this.drawnFrom;
+    const moved = !d.position.equals(this.camera.position) || !d.quaternion.equals(this.camera.quaternion) || !d.target.equals(this.controls.target);
+    if (!moved && !spinning && !this.sceneDirty && !tw) return;
+    this.sceneDirty = false;
+    d.position.copy(this.camera.position);
+    d.quaternion.copy(this.camera.quaternion);
+    d.target.copy(this.controls.target);
     this.renderer.render(this.scene, this.camera);
     this.labels.render(this.scene, this.camera);
     this.paintOrbLabels();
@@ -246,6 +270,7 @@ export class Stage {
     this.orbCanvas.style.width = `${w}px`;
     this.orbCanvas.style.height = `${h}px`;
     this.orbsDirty = true;
+    this.invalidate();
   };
 
   dispose(): void {
