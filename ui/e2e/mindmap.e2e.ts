@@ -116,6 +116,76 @@ describe('mind map board', () => {
     await context.close();
   });
 
+  it('a board at rest draws nothing; turning the camera or rebuilding draws again', async () => {
+    const context = await newContext();
+    const page = await context.newPage();
+    await page.goto(`${server.url}/mindmap/board2.html?lu=1&mapkey=map:e2e5&cb=5`);
+    await ready(page);
+    const drawn = () =>
+      page.evaluate(() => (window.__mindmapBoard as unknown as { stage: { renderer: { info: { render: { frame: number } } } } }).stage.renderer.info.render.frame);
+    const orbit = (on: boolean) =>
+      page.evaluate((v) => {
+        (window.__mindmapBoard as unknown as { stage: { controls: { autoRotate: boolean } } }).stage.controls.autoRotate = v;
+      }, on);
+    await page.waitForTimeout(1500); // the opening flight and damping end
+    const rest = await drawn();
+    await page.waitForTimeout(600);
+    expect(await drawn()).toBe(rest);
+
+    await orbit(true);
+    await page.waitForTimeout(600);
+    await orbit(false);
+    const turned = await drawn();
+    expect(turned).toBeGreaterThan(rest + 2);
+    await page.waitForTimeout(1500);
+    const settled = await drawn();
+    await page.evaluate(() => window.__mindmapBoard!.rebuild());
+    await page.waitForTimeout(300);
+    expect(await drawn()).toBeGreaterThan(settled);
+    await context.close();
+  });
+
+  it('a preview orb is picked within its own radius and nowhere else', async () => {
+    const context = await newContext();
+    const nodes = {
+      core: { id: 'core', parentId: null, level: 0, label: 'Core', slot: null },
+      a: { id: 'a', parentId: 'core', level: 1, label: 'A', slot: 'R1_+X' },
+      b: { id: 'b', parentId: 'a', level: 2, label: 'B', slot: 'R1_+Y' },
+      c: { id: 'c', parentId: 'b', level: 3, label: 'C', slot: 'R1_-Z' },
+    };
+    const state = { globes: [], icons: [], signs: [], spacePorts: [], templates: [], orphanCardIds: [], focusedGlobeId: null, focusedCubeId: null, openedCardId: null, mindMaps: { 'map:orbs': { id: 'map:orbs', rootId: 'core', nodes } } };
+    await context.addInitScript((text) => localStorage.setItem('lum-app-state', text), JSON.stringify(state));
+    const page = await context.newPage();
+    await page.goto(`${server.url}/mindmap/board2.html?lu=1&mapkey=map:orbs&cb=4`);
+    await ready(page);
+    await page.waitForTimeout(700);
+    const picked = await page.evaluate(() => {
+      const board = window.__mindmapBoard as unknown as {
+        stage: {
+          view: { pickables: { nodeId: string | null; kind: string; position: { clone(): { project(c: unknown): { x: number; y: number } } } }[] };
+          camera: unknown;
+          pick(x: number, y: number, hidden: boolean): { nodeId: string | null } | null;
+        };
+      };
+      const { stage } = board;
+      return stage.view.pickables
+        .filter((p) => p.kind === 'orb')
+        .map((p) => {
+          const v = p.position.clone().project(stage.camera);
+          const x = ((v.x + 1) / 2) * window.innerWidth;
+          const y = ((1 - v.y) / 2) * window.innerHeight;
+          // Orbs here are well under 20 pixels across.
+          return [p.nodeId, stage.pick(x, y, true)?.nodeId ?? null, stage.pick(x + 30, y + 30, true)?.nodeId ?? null];
+        });
+    });
+    expect(picked.map(([id, at]) => [id, at])).toEqual([
+      ['b', 'b'],
+      ['c', 'c'],
+    ]);
+    for (const [id, , beside] of picked) expect(beside).not.toBe(id);
+    await context.close();
+  });
+
   it('a topic edited on the board shows in the main window’s index', async () => {
     const context = await newContext();
     const main = await context.newPage();

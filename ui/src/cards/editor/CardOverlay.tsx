@@ -89,7 +89,7 @@ export function CardOverlay(props: CardOverlayProps) {
           ›
         </button>
       )}
-      <div className="lum-card-stage" style={{ transform: `scale(${scale})` }}>
+      <div className="lum-card-stage" style={scale === 1 ? undefined : { transform: `scale(${scale})` }}>
         <button type="button" className="lum-card-close" title="Close (Esc)" aria-label="Close (Esc)" onClick={onClose}>
           <CloseIcon />
         </button>

@@ -43,6 +43,9 @@ describe('sanitizeCardHtml runs and loads nothing', () => {
     ['a noscript parsing trick', '<noscript><p title="</noscript><img src=x onerror=window.__ran=true>">', '<p></p>'],
     ['a style sheet', '<style>*{background:url(x)}</style><p>p</p>', '<p>p</p>'],
     ['form and base', '<base href="https://evil.example/"><form action="x"><input value="v"></form>t', 't'],
+    ['a script scheme in rel', '<a href="https://x.org" rel="javascript:window.__ran=true">x</a>', '<a href="https://x.org">x</a>'],
+    ['a comment close inside an address', '<a href="https://x.org/a-->b">x</a>', '<a>x</a>'],
+    ['a comment among clean markup', '<p>a</p><!-- <img src=x onerror=window.__ran=true> --><p>b</p>', '<p>a</p><p>b</p>'],
     ['unknown tags keep their words', '<font color="red">red</font> <marquee>m</marquee>', 'red m'],
   ])('%s', async (_name, html, expected) => {
     const el = mount(html);

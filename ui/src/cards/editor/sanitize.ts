@@ -47,7 +47,7 @@ let last: { input: string; output: string } | null = null;
 export function sanitizeCardHtml(html: unknown): string {
   if (typeof html !== 'string' || html === '') return '';
   if (last && last.input === html) return last.output;
-  const output = purify(html);
+  const output = parsedClean(html) ?? purify(html);
   last = { input: html, output };
   return output;
 }
@@ -72,17 +72,45 @@ function purify(html: string): string {
 }
 
 const TAG_SET = new Set<string>(CARD_HTML_TAGS.map((t) => t.toUpperCase()));
-// The purifier strips these before it tests an address.
+// The purifier strips these before it tests an attribute value.
 const ATTR_WHITESPACE = /[\u0000-\u0020\u00A0\u1680\u180E\u2000-\u2029\u205F\u3000]/g;
+// Values the purifier drops as markup in disguise.
+const MARKUP_IN_VALUE = /((--!?|])>)|<\/(style|title)/i;
 
 function cleanElement(el: Element): boolean {
   if (!TAG_SET.has(el.nodeName)) return false;
   for (const attr of Array.from(el.attributes)) {
     if (el.nodeName !== 'A' || !LINK_ATTRS.has(attr.name)) return false;
     if (attr.name === 'target' && attr.value !== '_blank') return false;
-    if (attr.name === 'href' && !STORED_URI.test(attr.value.replace(ATTR_WHITESPACE, ''))) return false;
+    // The purifier tests every kept value against the address pattern, not only href.
+    if (!STORED_URI.test(attr.value.replace(ATTR_WHITESPACE, '')) || MARKUP_IN_VALUE.test(attr.value)) return false;
   }
   return true;
+}
+
+let parser: HTMLTemplateElement | null = null;
+
+/**
+ * Stored card text is nearly always already clean. Parsed inert in a template,
+ * a walk that finds only card tags and link attributes gives the purifier's
+ * own result (the serialised tree) at a fraction of its cost; anything else,
+ * comments included, returns null and goes through the purifier.
+ */
+function parsedClean(html: string): string | null {
+  if (typeof document === 'undefined') return null;
+  parser ??= document.createElement('template');
+  parser.innerHTML = html;
+  const content = parser.content;
+  let clean = true;
+  for (const el of Array.from(content.querySelectorAll('*'))) {
+    if (!cleanElement(el)) {
+      clean = false;
+      break;
+    }
+  }
+  const out = clean ? parser.innerHTML : null;
+  content.replaceChildren();
+  return out !== null && !out.includes('<!--') ? out : null;
 }
 
 /**

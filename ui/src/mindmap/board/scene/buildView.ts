@@ -14,7 +14,7 @@ export type PickKind = 'empty' | 'filled' | 'orb';
 
 export interface Pickable {
   object: THREE.Object3D;
-  /** The instance within `object` for preview orbs, which are drawn together. */
+  /** The point within `object` for preview orbs, which are drawn together. */
   instanceId?: number;
   position: THREE.Vector3;
   kind: PickKind;
@@ -37,6 +37,8 @@ export interface BuiltView {
   labels: LabelSpec[];
   /** The turning mark of a core in "3d" mode. */
   coreMark: THREE.Group | null;
+  /** Called when something of the view changes after it was built (a picture loaded). */
+  onChange: () => void;
   dispose(): void;
 }
 
@@ -99,7 +101,7 @@ function coreMark(t: Tracker, palette: Palette): THREE.Group {
   return mark;
 }
 
-function coreImage(t: Tracker, url: string): THREE.Sprite {
+function coreImage(t: Tracker, url: string, changed: () => void): THREE.Sprite {
   const material = t.add(new THREE.SpriteMaterial({ transparent: true }));
   const sprite = new THREE.Sprite(material);
   sprite.scale.set(2.24, 2.24, 1);
@@ -111,6 +113,7 @@ function coreImage(t: Tracker, url: string): THREE.Sprite {
     material.map = texture;
     material.needsUpdate = true;
     sprite.scale.set((2.24 * image.naturalWidth) / Math.max(1, image.naturalHeight), 2.24, 1);
+    changed();
   };
   image.src = url;
   return sprite;
@@ -125,6 +128,38 @@ const PREVIEW = [
 ] as const;
 
 const markerCache = new Map<string, THREE.CanvasTexture>();
+
+/** The widest preview orb, for picking among them. */
+export const MAX_ORB_RADIUS = 0.14;
+
+/** Vertical field of view of the board's camera, in degrees. */
+export const CAMERA_FOV = 45;
+// A point of size s world units at distance z covers s·(h/2)/z pixels; a sphere
+// of radius r covers 2r·(h/2)/(z·tan(fov/2)).
+const POINT_PER_RADIUS = 2 / Math.tan((CAMERA_FOV * Math.PI) / 360);
+
+/**
+ * Preview orbs of one size and colour as one cloud of discs: a few pixels
+ * across and often hundreds, they cost a sphere's triangles each otherwise.
+ */
+function orbCloud(t: Tracker, points: THREE.Vector3[], radius: number, colour: string, opacity: number): THREE.Points {
+  const geometry = t.add(new THREE.BufferGeometry());
+  geometry.setAttribute('position', new THREE.Float32BufferAttribute(points.flatMap((p) => [p.x, p.y, p.z]), 3));
+  geometry.computeBoundingSphere();
+  const material = t.add(
+    new THREE.PointsMaterial({ color: colour, size: radius * POINT_PER_RADIUS, sizeAttenuation: true, transparent: opacity < 1, opacity }),
+  );
+  // The disc is cut in the shader: a texture lookup per pixel costs more in software rendering.
+  material.onBeforeCompile = (shader) => {
+    shader.fragmentShader = shader.fragmentShader.replace(
+      '#include <map_particle_fragment>',
+      'if (dot(gl_PointCoord - 0.5, gl_PointCoord - 0.5) > 0.25) discard;',
+    );
+  };
+  const cloud = new THREE.Points(geometry, material);
+  cloud.userData.orbRadius = radius;
+  return cloud;
+}
 
 function markerTexture(palette: Palette, h: string, v: string): THREE.CanvasTexture {
   const key = `${palette}|${h}|${v}`;
@@ -223,14 +258,12 @@ export function buildView(tree: BoardTree, currentId: string, options: ViewOptio
   const scaffold = options.flat ? [] : buildScaffold(t, options.palette);
   if (scaffold.length) group.add(...scaffold);
 
-  const sphere = new Map<string, THREE.SphereGeometry>();
-  // Preview orbs are a few pixels across and there can be hundreds: few faces suffice.
-  const sphereOf = (r: number, coarse = false): THREE.SphereGeometry => {
-    const key = `${r}|${coarse}`;
-    let g = sphere.get(key);
+  const sphere = new Map<number, THREE.SphereGeometry>();
+  const sphereOf = (r: number): THREE.SphereGeometry => {
+    let g = sphere.get(r);
     if (!g) {
-      g = t.add(coarse ? new THREE.SphereGeometry(r, 8, 6) : new THREE.SphereGeometry(r, 16, 12));
-      sphere.set(key, g);
+      g = t.add(new THREE.SphereGeometry(r, 16, 12));
+      sphere.set(r, g);
     }
     return g;
   };
@@ -276,17 +309,13 @@ export function buildView(tree: BoardTree, currentId: string, options: ViewOptio
         labels.push({ nodeId: node.id, level: node.level, position: pos, kind: 'orb' });
       }
     }
-    const matrix = new THREE.Matrix4();
     for (const colour of new Set(deep.map((d) => d.colour))) {
       const items = deep.filter((d) => d.colour === colour);
-      const mesh = new THREE.InstancedMesh(sphereOf(0.13, true), basicOf(colour), items.length);
-      t.add(mesh);
+      const cloud = orbCloud(t, items.map((item) => item.pos), 0.13, colour, 1);
       items.forEach((item, i) => {
-        mesh.setMatrixAt(i, matrix.makeTranslation(item.pos.x, item.pos.y, 0));
-        pickables.push({ object: mesh, instanceId: i, position: item.pos, kind: 'orb', slotId: item.slotId, nodeId: item.nodeId });
+        pickables.push({ object: cloud, instanceId: i, position: item.pos, kind: 'orb', slotId: item.slotId, nodeId: item.nodeId });
       });
-      mesh.computeBoundingSphere();
-      group.add(mesh);
+      group.add(cloud);
     }
     if (flatLines.length) group.add(lines(t, flatLines, c.spoke, 0.6));
   } else if (current) {
@@ -356,18 +385,14 @@ export function buildView(tree: BoardTree, currentId: string, options: ViewOptio
     }
   }
 
-  const matrix = new THREE.Matrix4();
   for (const batch of orbs.values()) {
     const spec = PREVIEW[batch.depth];
     if (!spec) continue;
-    const mesh = new THREE.InstancedMesh(sphereOf(spec.radius, true), basicOf(batch.colour, spec.orb), batch.items.length);
-    t.add(mesh);
+    const cloud = orbCloud(t, batch.items.map((item) => item.pos), spec.radius, batch.colour, spec.orb);
     batch.items.forEach((item, i) => {
-      mesh.setMatrixAt(i, matrix.makeTranslation(item.pos.x, item.pos.y, item.pos.z));
-      pickables.push({ object: mesh, instanceId: i, position: item.pos, kind: 'orb', slotId: item.slotId, nodeId: item.nodeId });
+      pickables.push({ object: cloud, instanceId: i, position: item.pos, kind: 'orb', slotId: item.slotId, nodeId: item.nodeId });
     });
-    mesh.computeBoundingSphere();
-    group.add(mesh);
+    group.add(cloud);
   }
   if (spokes.length) group.add(lines(t, spokes, c.spoke, 0.75), lines(t, webbing, c.webbing, 0.18));
   previewLines.forEach((points, depth) => {
@@ -397,8 +422,9 @@ export function buildView(tree: BoardTree, currentId: string, options: ViewOptio
     mark = coreMark(t, options.palette);
     group.add(mark);
   } else if (options.coreMode === 'image' && options.coreImage) {
-    group.add(coreImage(t, options.coreImage));
+    group.add(coreImage(t, options.coreImage, () => built.onChange()));
   }
 
-  return { group, scaffold, pickables, labels, coreMark: mark, dispose: () => t.dispose() };
+  const built: BuiltView = { group, scaffold, pickables, labels, coreMark: mark, onChange: () => {}, dispose: () => t.dispose() };
+  return built;
 }

@@ -6,7 +6,7 @@ import * as THREE from 'three';
 import { OrbitControls } from 'three/examples/jsm/controls/OrbitControls.js';
 import { CSS2DObject, CSS2DRenderer } from 'three/examples/jsm/renderers/CSS2DRenderer.js';
 import type { Palette } from '../params';
-import { buildView, type BuiltView, type Pickable, type ViewOptions } from './buildView';
+import { buildView, CAMERA_FOV, MAX_ORB_RADIUS, type BuiltView, type Pickable, type ViewOptions } from './buildView';
 import { PALETTES } from './palettes';
 import type { BoardTree } from '../tree';
 
@@ -43,6 +43,9 @@ export class Stage {
   private orbLabels: { position: THREE.Vector3; image: HTMLCanvasElement; dy: number }[] = [];
   private orbsDirty = true;
   private readonly lastView = new THREE.Matrix4();
+  /** The scene changed since the last drawing; an unchanged scene seen from the same place is not drawn again. */
+  private sceneDirty = true;
+  private readonly drawnFrom = { position: new THREE.Vector3(NaN), quaternion: new THREE.Quaternion(), target: new THREE.Vector3() };
 
   constructor(private readonly host: HTMLElement) {
     this.renderer = new THREE.WebGLRenderer({ antialias: false, powerPreference: 'low-power' });
@@ -55,7 +58,7 @@ export class Stage {
     this.labels = new CSS2DRenderer();
     this.labels.domElement.className = 'mm-labels';
     host.appendChild(this.labels.domElement);
-    this.camera = new THREE.PerspectiveCamera(45, 1, 0.1, 100);
+    this.camera = new THREE.PerspectiveCamera(CAMERA_FOV, 1, 0.1, 100);
     this.camera.position.copy(CAMERA_HOME);
     this.controls = new OrbitControls(this.camera, this.labels.domElement);
     this.controls.enableDamping = true;
@@ -79,6 +82,12 @@ export class Stage {
     const bg = PALETTES[palette].background;
     this.scene.background = new THREE.Color(bg);
     this.scene.fog = new THREE.Fog(bg, 16, 36);
+    this.invalidate();
+  }
+
+  /** Asks for the next frame to be drawn (the scene changed outside the camera). */
+  invalidate(): void {
+    this.sceneDirty = true;
   }
 
   /** Replaces the view, releasing the old one's geometry, materials and textures. */
@@ -88,12 +97,15 @@ export class Stage {
       this.view.dispose();
     }
     this.view = buildView(tree, currentId, options);
+    this.view.onChange = () => this.invalidate();
     this.scene.add(this.view.group);
+    this.invalidate();
     return this.view;
   }
 
   setScaffoldHidden(hidden: boolean): void {
     for (const o of this.view?.scaffold ?? []) o.visible = !hidden;
+    this.invalidate();
   }
 
   /** Places a page element at a point; it goes away with `clearOverlay`. */
@@ -103,6 +115,7 @@ export class Stage {
     const object = new CSS2DObject(element);
     object.position.copy(at);
     this.overlay.add(object);
+    this.invalidate();
     return object;
   }
 
@@ -135,6 +148,7 @@ export class Stage {
       this.orbLabels.push({ position: label.position, image, dy: label.dy });
     }
     this.orbsDirty = true;
+    this.invalidate();
   }
 
   private paintOrbLabels(): void {
@@ -161,6 +175,7 @@ export class Stage {
 
   clearOverlay(keep?: (o: THREE.Object3D) => boolean): void {
     for (const child of [...this.overlay.children]) if (!keep?.(child)) this.overlay.remove(child);
+    this.invalidate();
   }
 
   /** The nearest pickable under a client point, among those shown. */
@@ -170,11 +185,16 @@ export class Stage {
     const rect = this.renderer.domElement.getBoundingClientRect();
     const ndc = new THREE.Vector2(((clientX - rect.left) / rect.width) * 2 - 1, -((clientY - rect.top) / rect.height) * 2 + 1);
     this.raycaster.setFromCamera(ndc, this.camera);
+    this.raycaster.params.Points.threshold = MAX_ORB_RADIUS;
     const candidates = view.pickables.filter((p) => !(scaffoldHidden && p.kind === 'empty'));
-    const hits = this.raycaster.intersectObjects([...new Set(candidates.map((p) => p.object))], false);
+    const hits = this.raycaster
+      .intersectObjects([...new Set(candidates.map((p) => p.object))], false)
+      // An orb is hit within its own radius, not the widest one's.
+      .filter((h) => h.distanceToRay === undefined || h.distanceToRay <= (h.object.userData.orbRadius ?? MAX_ORB_RADIUS));
     const first = hits[0];
     if (!first) return null;
-    return candidates.find((p) => p.object === first.object && (p.instanceId === undefined || p.instanceId === first.instanceId)) ?? null;
+    const index = first.instanceId ?? first.index;
+    return candidates.find((p) => p.object === first.object && (p.instanceId === undefined || p.instanceId === index)) ?? null;
   }
 
   /** Moves the camera and its target over `ms` with a cubic ease-out. */
@@ -221,8 +241,17 @@ export class Stage {
       }
     }
     this.controls.update();
-    if (this.coreMark && !this.paused) this.coreMark.rotation.y += 0.004;
+    const spinning = this.coreMark !== null && !this.paused;
+    if (spinning && this.coreMark) this.coreMark.rotation.y += 0.004;
     this.onFrame?.();
+    // A board at rest costs nothing: software rendering would spend a core on redrawing the same picture.
+    const d = this.drawnFrom;
+    const moved = !d.position.equals(this.camera.position) || !d.quaternion.equals(this.camera.quaternion) || !d.target.equals(this.controls.target);
+    if (!moved && !spinning && !this.sceneDirty && !tw) return;
+    this.sceneDirty = false;
+    d.position.copy(this.camera.position);
+    d.quaternion.copy(this.camera.quaternion);
+    d.target.copy(this.controls.target);
     this.renderer.render(this.scene, this.camera);
     this.labels.render(this.scene, this.camera);
     this.paintOrbLabels();
@@ -241,6 +270,7 @@ export class Stage {
     this.orbCanvas.style.width = `${w}px`;
     this.orbCanvas.style.height = `${h}px`;
     this.orbsDirty = true;
+    this.invalidate();
   };
 
   dispose(): void {
