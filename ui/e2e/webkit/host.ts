@@ -200,19 +200,13 @@ export function xwdPixel(xwd: Buffer, at: Point): number[] {
   return alphaMask ? [...rgb, channel(alphaMask)] : rgb;
 }
 
-/**
- * How many different colours a grid of points over `area` (X window
- * coordinates) shows: one for a surface that drew nothing.
- */
-export async function windowColours(id: string, area: { x: number; y: number; width: number; height: number }, grid = 24): Promise<number> {
+/** The colours (RGB) of every `step`-th pixel of `area` of an X window, as the X server holds them. */
+export async function windowPixels(id: string, area: { x: number; y: number; width: number; height: number }, step = 2): Promise<number[][]> {
   const { stdout } = await promisify(execFile)('xwd', ['-silent', '-id', id], { encoding: 'buffer', maxBuffer: 1 << 26 });
-  const seen = new Set<string>();
-  for (let i = 0; i < grid; i++)
-    for (let j = 0; j < grid; j++) {
-      const at = { x: Math.round(area.x + ((i + 0.5) * area.width) / grid), y: Math.round(area.y + ((j + 0.5) * area.height) / grid) };
-      seen.add(xwdPixel(stdout, at).slice(0, 3).join(','));
-    }
-  return seen.size;
+  const out: number[][] = [];
+  for (let y = Math.round(area.y); y < area.y + area.height; y += step)
+    for (let x = Math.round(area.x); x < area.x + area.width; x += step) out.push(xwdPixel(stdout, { x, y }).slice(0, 3));
+  return out;
 }
 
 /** The X window id of the visible window titled `title`, once there is one. */

@@ -8,7 +8,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 import type { WebDriver } from 'selenium-webdriver';
-import { REPO, js, realInput, startDriver, until, windowColours, type Driver, type Point, type RealInput } from './host';
+import { REPO, js, realInput, startDriver, until, windowPixels, type Driver, type Point, type RealInput } from './host';
 
 interface StoredState {
   openedCardId: string | null;
@@ -294,13 +294,14 @@ describe('the extra windows of the real host', () => {
       return still ? now : null;
     });
 
-    const canvas = await js<{ x: number; y: number; width: number; height: number }>(
-      w,
-      `const r = document.querySelector('canvas').getBoundingClientRect(); return { x: r.x, y: r.y, width: r.width, height: r.height };`,
-    );
+    // The middle of the board holds no page chrome but the white core label:
+    // coloured pixels there are the scene's rings and markers.
     const view = pen.window.view;
-    const colours = await windowColours(pen.window.id, { ...canvas, x: canvas.x + view.x, y: canvas.y + view.y });
-    expect(colours).toBeGreaterThan(4);
+    const size = await js<{ w: number; h: number }>(w, 'return { w: innerWidth, h: innerHeight }');
+    const middle = { x: view.x + size.w * 0.25, y: view.y + size.h * 0.15, width: size.w * 0.5, height: size.h * 0.7 };
+    const coloured = async () =>
+      (await windowPixels(pen.window.id, middle)).filter((rgb) => Math.max(...rgb) - Math.min(...rgb) > 50).length;
+    await until('the scene on screen', async () => (await coloured()) > 1000);
 
     await pen.click(at);
     const field = await centre(w, 'input.mm-input');
