@@ -52,6 +52,17 @@ async function centre(w: WebDriver, selector: string, text?: string): Promise<Po
   );
 }
 
+/**
+ * Clicks `selector` until it has the keyboard: the first click on a window
+ * that just opened may only bring the window forward.
+ */
+async function focusOn(w: WebDriver, pen: RealInput, selector: string): Promise<void> {
+  await until(`${selector} to take the keys`, async () => {
+    await pen.click(await centre(w, selector));
+    return js<boolean>(w, `return !!document.activeElement?.closest(${JSON.stringify(selector)})`);
+  });
+}
+
 /** Waits for a window the driver did not list before, and switches to it. */
 async function switchToNew(w: WebDriver, before: string[]): Promise<string> {
   const handle = await until('a new window', async () => (await w.getAllWindowHandles()).find((h) => !before.includes(h)), 60_000);
@@ -179,6 +190,9 @@ describe('the extra windows of the real host', () => {
     drafted = await until('an opened card', async () => (await storedState(w))?.openedCardId);
     await until('the headline to take the keys', () => js<boolean>(w, `return document.activeElement?.getAttribute('aria-label') === 'Headline'`));
     await input.type('Harbour notes');
+    await until('the headline typed', () => js<boolean>(w, `return document.activeElement?.value === 'Harbour notes'`)).catch(async (e: Error) => {
+      throw new Error(`${e.message} (the headline says: ${await js<string>(w, `return document.activeElement?.value`)})`);
+    });
     const before = await w.getAllWindowHandles();
     await input.click(await centre(w, 'button[aria-label="Draft in new window"]'));
 
@@ -186,8 +200,11 @@ describe('the extra windows of the real host', () => {
     const pen = await realInput(w, DRAFT_TITLE);
     await until('the card in the drafting window', () =>
       js<boolean>(w, `return document.querySelector('.lum-drafting [aria-label="Headline"]')?.value === 'Harbour notes'`),
-    );
-    await pen.click(await centre(w, '[aria-label="Card text"]'));
+    ).catch(async (e: Error) => {
+      const page = await js<string>(w, `return location.search + ' | ' + document.querySelector('.lum-drafting [aria-label="Headline"]')?.value`);
+      throw new Error(`${e.message} (the drafting window shows: ${page})`);
+    });
+    await focusOn(w, pen, '[aria-label="Card text"]');
     await pen.type('Written beside the main window');
     await until('the text on the page', async () => (await cardText(w)) === 'Written beside the main window');
     await pen.click(await centre(w, 'button[aria-label="Save this card and close the window"]'));
@@ -215,13 +232,15 @@ describe('the extra windows of the real host', () => {
     const pen = await realInput(w, DRAFT_TITLE);
     await until('the drafting window on the card', () => js<boolean>(w, `return !!document.querySelector('.lum-drafting [data-card-id="${drafted}"]')`));
 
+    // The window takes the pointer before "+ New Card" is pressed once.
+    await focusOn(w, pen, '[aria-label="Card text"]');
     await pen.click(await centre(w, '.lum-drafting-new'));
     const fresh = await until('a fresh card', () =>
       js<string | null>(w, `const id = document.querySelector('.lum-drafting [data-card-id]')?.getAttribute('data-card-id'); return id && id !== ${JSON.stringify(drafted)} ? id : null`),
     );
-    await pen.click(await centre(w, '[aria-label="Headline"]'));
+    await focusOn(w, pen, '[aria-label="Headline"]');
     await pen.type('Second thoughts');
-    await pen.click(await centre(w, '[aria-label="Card text"]'));
+    await focusOn(w, pen, '[aria-label="Card text"]');
     await pen.type('Made in the drafting window');
     await until('the text on the page', async () => (await cardText(w)) === 'Made in the drafting window');
     await pen.click(await centre(w, 'button[aria-label="Save this card and close the window"]'));
@@ -249,10 +268,7 @@ describe('the extra windows of the real host', () => {
     await until('the connect box', () => js<boolean>(w, `return document.getElementById('connect')?.hidden === false`));
 
     const pen = await realInput(w, 'Daywheel');
-    await until('the address field to take the keys', async () => {
-      await pen.click(await centre(w, '#connect-url'));
-      return js<boolean>(w, `return document.activeElement?.id === 'connect-url'`);
-    });
+    await focusOn(w, pen, '#connect-url');
     await pen.type(feed.url('day.ics'));
     await until('the address typed', () => js<boolean>(w, `return document.getElementById('connect-url').value === ${JSON.stringify(feed.url('day.ics'))}`));
     await pen.key('Return');
@@ -276,15 +292,17 @@ describe('the extra windows of the real host', () => {
     await until('the board', () => js<boolean>(w, `return window.__mindmapBoard !== undefined`), 60_000);
     const pen = await realInput(w, BOARD_TITLE);
 
-    // The camera eases in after a build: wait until the marker stands still.
+    // The camera flies in after a build and the window may still resize:
+    // wait until no flight is under way and the marker stands still on screen.
     const slot = () =>
       js<Point | null>(
         w,
         `const b = window.__mindmapBoard;
          const p = b.stage.view?.pickables.find((x) => x.slotId === 'R1_+Y' && x.kind !== 'orb');
-         if (!p) return null;
+         if (!p || b.stage.tween) return null;
          const v = p.position.clone().project(b.stage.camera);
-         return { x: Math.round(((v.x + 1) / 2) * innerWidth), y: Math.round(((1 - v.y) / 2) * innerHeight) };`,
+         const at = { x: Math.round(((v.x + 1) / 2) * innerWidth), y: Math.round(((1 - v.y) / 2) * innerHeight) };
+         return at.x > 0 && at.y > 0 && at.x < innerWidth && at.y < innerHeight ? at : null;`,
       );
     let last: Point | null = null;
     const at = await until('the camera to settle', async () => {
@@ -303,10 +321,12 @@ describe('the extra windows of the real host', () => {
       (await windowPixels(pen.window.id, middle)).filter((rgb) => Math.max(...rgb) - Math.min(...rgb) > 50).length;
     await until('the scene on screen', async () => (await coloured()) > 1000);
 
-    await pen.click(at);
-    const field = await centre(w, 'input.mm-input');
-    // A click on the field gives the web view the keyboard.
-    await pen.click(field);
+    await until('the naming field at the marker', async () => {
+      if (await js<boolean>(w, `return !!document.querySelector('input.mm-input')`)) return true;
+      await pen.click(at);
+      return false;
+    });
+    await focusOn(w, pen, 'input.mm-input');
     await pen.type('Packing');
     await pen.key('Return');
     await until('the topic on the board', () =>
