@@ -7,6 +7,7 @@
 #include "platform/file_io.h"
 #include "platform/keychain_secret.h"
 #include "platform/open_url.h"
+#include "platform/test_trust.h"
 #include "platform/web_host.h"
 #include "product_info.h"
 #include "safety/safety_commands.h"
@@ -75,8 +76,11 @@ std::vector<Command> buildHostCommands(HostContext& ctx) {
     // The same folder the file scope names.
     append(commands, safetyCopiesCommands({std::string(product::supportEmail),
                                            [&ctx]() -> Result<std::string> { return ctx.safetyCopiesDir; }}));
+    HttpsOptions feedHttp;
+    feedHttp.caFile = testCaFile();
     append(commands, calendarCommands(
-                         std::make_shared<SecretServiceKeychain>(kFeedKeychainService, kFeedKeychainAccount)));
+                         std::make_shared<SecretServiceKeychain>(kFeedKeychainService, kFeedKeychainAccount),
+                         feedHttp));
     append(commands, updaterCommands(std::make_shared<Updater>(defaultUpdaterSettings(
                          std::string(product::updateEndpoint), std::string(product::updatePublicKey),
                          std::string(product::version)))));

@@ -1,9 +1,11 @@
 #include "platform/automation.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "platform/test_trust.h"
 #include "product_info.h"
 
 namespace lumora {
@@ -43,6 +45,12 @@ void freeHooks(gpointer data, GClosure*) { std::unique_ptr<AutomationHooks>(stat
 
 bool automationAvailable() { return true; }
 
+std::optional<std::string> testCaFile() {
+    const char* path = std::getenv("LUMORA_TEST_CA_FILE");
+    if (!path || !*path) return std::nullopt;
+    return std::string(path);
+}
+
 Status allowAutomation(WebKitWebContext* context, std::function<WebKitWebView*()> mainView) {
     webkit_web_context_set_automation_allowed(context, TRUE);
     // The hooks live as long as the signal connection, that is the context.
@@ -56,6 +64,8 @@ Status allowAutomation(WebKitWebContext* context, std::function<WebKitWebView*()
 #else
 
 bool automationAvailable() { return false; }
+
+std::optional<std::string> testCaFile() { return std::nullopt; }
 
 Status allowAutomation(WebKitWebContext*, std::function<WebKitWebView*()>) {
     return fail("automation is only available in test builds");

@@ -86,6 +86,10 @@ export interface RealInput {
   click(at: Point, count?: number): Promise<void>;
   /** xdotool key names: "ctrl+g", "Escape", "ctrl+semicolon". */
   key(combo: string): Promise<void>;
+  /** Types text as key strokes into whatever has the keyboard. */
+  type(text: string): Promise<void>;
+  /** The X window, and where the page's (0, 0) lies in it. */
+  window: { id: string; view: Point };
 }
 
 /**
@@ -101,10 +105,17 @@ export async function realInput(page: WebDriver | null, title = 'Lumora'): Promi
       const field = (name: string) => Number(new RegExp(`^${name}=(-?\\d+)$`, 'm').exec(geometry)?.[1] ?? NaN);
       // The view sits at the bottom of the window, under any menu bar.
       if (field('WIDTH') >= inner.w && field('HEIGHT') >= inner.h && field('WIDTH') > 1)
-        return { id, x: field('X') + field('WIDTH') - inner.w, y: field('Y') + field('HEIGHT') - inner.h };
+        return {
+          id,
+          x: field('X') + field('WIDTH') - inner.w,
+          y: field('Y') + field('HEIGHT') - inner.h,
+          view: { x: field('WIDTH') - inner.w, y: field('HEIGHT') - inner.h },
+        };
     }
     return null;
   });
+  // Without a window manager windows stack where they opened: bring this one up.
+  await xdotool('windowraise', window.id).catch(() => '');
   await xdotool('windowfocus', '--sync', window.id).catch(() => '');
   let at: Point = { x: 0, y: 0 };
   const place = async (p: Point) => {
@@ -129,6 +140,8 @@ export async function realInput(page: WebDriver | null, title = 'Lumora'): Promi
       await xdotool('click', '--repeat', String(count), '--delay', '60', '1');
     },
     key: async (combo) => void (await xdotool('key', '--clearmodifiers', combo)),
+    type: async (text) => void (await xdotool('type', '--clearmodifiers', '--delay', '40', text)),
+    window: { id: window.id, view: window.view },
   };
   // Without a window manager the keyboard follows the pointer.
   await place({ x: 1, y: 1 });
@@ -187,6 +200,15 @@ export function xwdPixel(xwd: Buffer, at: Point): number[] {
   return alphaMask ? [...rgb, channel(alphaMask)] : rgb;
 }
 
+/** The colours (RGB) of every `step`-th pixel of `area` of an X window, as the X server holds them. */
+export async function windowPixels(id: string, area: { x: number; y: number; width: number; height: number }, step = 2): Promise<number[][]> {
+  const { stdout } = await promisify(execFile)('xwd', ['-silent', '-id', id], { encoding: 'buffer', maxBuffer: 1 << 26 });
+  const out: number[][] = [];
+  for (let y = Math.round(area.y); y < area.y + area.height; y += step)
+    for (let x = Math.round(area.x); x < area.x + area.width; x += step) out.push(xwdPixel(stdout, { x, y }).slice(0, 3));
+  return out;
+}
+
 /** The X window id of the visible window titled `title`, once there is one. */
 export async function windowId(title = 'Lumora'): Promise<string> {
   return until(`the "${title}" window`, async () => {
@@ -242,10 +264,14 @@ export async function makeProfile(): Promise<Profile> {
   };
 }
 
-/** A WebKitWebDriver whose hosts all use one private data folder. */
-export async function startDriver(): Promise<Driver> {
+/**
+ * A WebKitWebDriver whose hosts all use one private data folder; `extraEnv`
+ * reaches every host it launches.
+ */
+export async function startDriver(extraEnv: NodeJS.ProcessEnv = {}): Promise<Driver> {
   const profile = await makeProfile();
-  const { dataHome, env } = profile;
+  const { dataHome } = profile;
+  const env = { ...profile.env, ...extraEnv };
   const port = await freePort();
   const child: ChildProcess = spawn(DRIVER, [`--port=${port}`, '--host=local'], { env, stdio: ['ignore', 'ignore', 'pipe'] });
   let stderr = '';

@@ -219,3 +219,19 @@ describe('following a link', () => {
     expect(warn.mock.calls[0][0]).toBe('[card] open_url failed:');
   });
 });
+
+describe('the first focus', () => {
+  it('keys typed before the first frame keep the caret where typing left it', async () => {
+    open({ autoFocusTitle: true });
+    const headline = screen.getByRole('textbox', { name: 'Headline' }) as HTMLInputElement;
+    headline.focus();
+    fireEvent.keyDown(headline, { key: 'r' });
+    fireEvent.change(headline, { target: { value: 'Harbour' } });
+    headline.setSelectionRange(7, 7);
+    await act(async () => {
+      await new Promise((r) => requestAnimationFrame(r));
+      await new Promise((r) => requestAnimationFrame(r));
+    });
+    expect(headline.selectionStart).toBe(7);
+  });
+});

@@ -96,15 +96,16 @@ export function CardEditor({
     const mark = (): void => {
       touched = true;
     };
+    // A slow first frame may come after the user started typing: leave the caret alone then.
     const focusStart = (): void => {
       const el = title.current;
-      if (!el) return;
+      if (!el || touched) return;
       el.focus();
       el.setSelectionRange(0, 0);
     };
     const frame = requestAnimationFrame(focusStart);
     const again = setTimeout(() => {
-      if (!touched && document.activeElement !== title.current) focusStart();
+      if (document.activeElement !== title.current) focusStart();
     }, 250);
     window.addEventListener('keydown', mark, true);
     window.addEventListener('pointerdown', mark, true);
