@@ -1,7 +1,5 @@
 #include "platform/web_host.h"
 
-#include <glob.h>
-
 #include <memory>
 #include <string>
 
@@ -142,16 +140,6 @@ void onWindowDestroyed(GtkWidget*, gpointer data) {
     record->host->windowDestroyed(record);
 }
 
-// Without a GPU render node, GL compositing runs in a software rasteriser:
-// every frame that changes anything then costs a composite of the whole
-// window on the CPU, while painting without it costs only what changed.
-bool hasGpuRenderNode() {
-    glob_t found{};
-    const bool any = glob("/dev/dri/renderD*", 0, nullptr, &found) == 0 && found.gl_pathc > 0;
-    globfree(&found);
-    return any;
-}
-
 }  // namespace
 
 namespace {
@@ -201,8 +189,6 @@ WebHost::WebHost(GtkApplication* app, const AssetStore& assets, Settings setting
         });
         if (!allowed) std::fprintf(stderr, "[host] %s\n", allowed.error().c_str());
     }
-    if (!hasGpuRenderNode())
-        webkit_settings_set_hardware_acceleration_policy(viewSettings_.get(), WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
 }
 
 WebHost::~WebHost() {

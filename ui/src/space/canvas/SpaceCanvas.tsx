@@ -268,8 +268,8 @@ export function SpaceCanvas(props: SpaceCanvasProps) {
         resolution,
         reg,
       };
-      if (p.binding.kind === 'moon') return <MoonSlot key={`${g.id}${searching ? ':still' : ''}`} kind="globe" id={g.id} hx={p.binding.host.x} hy={p.binding.host.y} angle={p.binding.angle} moving={!still} resolution={resolution} reg={reg} body={<GlobeBody {...common} reverse />} />;
-      if (p.binding.kind === 'rider') return <RiderSlot key={g.id} kind="globe" id={g.id} b={p.binding} moving={!still} resolution={resolution} reg={reg} body={<GlobeBody {...common} />} />;
+      if (p.binding.kind === 'moon') return <MoonSlot key={`${g.id}${searching ? ':still' : ''}`} kind="globe" id={g.id} hx={p.binding.host.x} hy={p.binding.host.y} angle={p.binding.angle} moving={!still} reg={reg} body={<GlobeBody {...common} reverse />} />;
+      if (p.binding.kind === 'rider') return <RiderSlot key={g.id} kind="globe" id={g.id} b={p.binding} moving={!still} reg={reg} body={<GlobeBody {...common} />} />;
       return <GlobeSlot key={g.id} x={p.centre.x} y={p.centre.y} {...common} />;
     };
     const cubeSlot = (p: CubePlace) => {
@@ -288,8 +288,8 @@ export function SpaceCanvas(props: SpaceCanvasProps) {
           onApply={apply}
         />
       );
-      if (p.binding.kind === 'moon') return <MoonSlot key={`${c.id}${searching ? ':still' : ''}`} kind="cube" id={c.id} hx={p.binding.host.x} hy={p.binding.host.y} angle={p.binding.angle} moving={!still} resolution={resolution} reg={reg} body={body} />;
-      if (p.binding.kind === 'rider') return <RiderSlot key={c.id} kind="cube" id={c.id} b={p.binding} moving={!still} resolution={resolution} reg={reg} body={body} />;
+      if (p.binding.kind === 'moon') return <MoonSlot key={`${c.id}${searching ? ':still' : ''}`} kind="cube" id={c.id} hx={p.binding.host.x} hy={p.binding.host.y} angle={p.binding.angle} moving={!still} reg={reg} body={body} />;
+      if (p.binding.kind === 'rider') return <RiderSlot key={c.id} kind="cube" id={c.id} b={p.binding} moving={!still} reg={reg} body={body} />;
       return <FreeSlot key={c.id} kind="cube" id={c.id} x={p.centre.x} y={p.centre.y} reg={reg} body={body} />;
     };
     const signs = searching ? [] : state.signs;

@@ -13,7 +13,7 @@ import { Globe } from '../items/Globe';
 import { moonStartFraction } from '../items/geometry/anchors';
 import { MOON_RADIUS, MOTION, type GlobeSize } from '../items/geometry/sizes';
 import { IconBody, PortBody, SignBody, TemplateBody, type Handle } from '../items/Landmarks';
-import { addMotion, bandOf, motionHeld, stepInterval, type MotionClient } from './frames';
+import { bandOf, isBandFrame, motionHeld, onFrame } from './frames';
 import type { GlobePlace } from './geometry/layout';
 import type { Stage } from './geometry/stage';
 import type { ElementRegistry } from './registry';
@@ -128,17 +128,14 @@ export function FreeSlot({ kind, id, x, y, reg, body }: SlotProps & { x: number;
 
 /**
  * Advances a position (a fraction of a lap) while moving and hands it to
- * `place` at the rate the motion needs: `reachPx` is the radius, in device
- * pixels, of the circle its fastest point runs along. Where the item is on
- * screen (`measure`, a client x) is read only after a twentieth of a lap:
- * reading layout between other items' writes would force a style pass each
- * time. It stands still while `hold` is set or while a drag holds motion
- * outside `own`.
+ * `place` in the item's band frames. Where the item is on screen (`measure`,
+ * a client x) is read only after a twentieth of a lap: reading layout
+ * between other items' writes would force a style pass each time. It stands
+ * still while `hold` is set or while a drag holds motion outside `own`.
  */
 function useLap(
   start: number,
   period: number,
-  reachPx: number,
   moving: boolean,
   hold: { current: boolean },
   own: RefObject<HTMLElement | null>,
@@ -153,37 +150,30 @@ function useLap(
   }, [start]);
   useEffect(() => {
     fns.current.place(at.current);
-    if (!moving) return;
+    let band = bandOf(fns.current.measure());
     let measured = at.current;
-    const client: MotionClient = {
-      interval: stepInterval((2 * Math.PI * reachPx) / period),
-      band: bandOf(fns.current.measure()),
-      step(dt) {
-        if (hold.current || motionHeld(own.current)) return;
-        at.current = (at.current + dt / (period * 1000)) % 1;
-        if (Math.abs(at.current - measured) > 0.05) {
-          client.band = bandOf(fns.current.measure());
-          measured = at.current;
-        }
-        fns.current.place(at.current);
-      },
-    };
-    return addMotion(client);
-  }, [start, period, reachPx, moving, hold, own]);
+    if (!moving) return;
+    return onFrame((dt, frame) => {
+      if (hold.current || motionHeld(own.current)) return;
+      at.current = (at.current + dt / (period * 1000)) % 1;
+      if (!isBandFrame(frame, band)) return;
+      if (Math.abs(at.current - measured) > 0.05) {
+        band = bandOf(fns.current.measure());
+        measured = at.current;
+      }
+      fns.current.place(at.current);
+    });
+  }, [start, period, moving, hold, own]);
 }
 
 /** A moon circles its host's centre, kept upright by a counter-turn. */
-/** How far a moon's or rider's body reaches from its centre, in stage units. */
-const BODY_REACH = 45;
-
-export function MoonSlot({ kind, id, hx, hy, angle, moving, resolution, reg, body }: SlotProps & { hx: number; hy: number; angle: number; moving: boolean; resolution: number }) {
+export function MoonSlot({ kind, id, hx, hy, angle, moving, reg, body }: SlotProps & { hx: number; hy: number; angle: number; moving: boolean }) {
   const arm = useRef<HTMLDivElement>(null);
   const upright = useRef<HTMLDivElement>(null);
   const hold = useRef(false);
   useLap(
     moonStartFraction(angle),
     MOTION.moonRevolution,
-    (MOON_RADIUS + BODY_REACH) * resolution,
     moving,
     hold,
     arm,
@@ -212,13 +202,12 @@ export function MoonSlot({ kind, id, hx, hy, angle, moving, resolution, reg, bod
 type RiderBinding = Extract<GlobePlace['binding'], { kind: 'rider' }>;
 
 /** An orbit rider runs along its template's ellipse; it stops while hovered. */
-export function RiderSlot({ kind, id, b, moving, resolution, reg, body }: SlotProps & { b: RiderBinding; moving: boolean; resolution: number }) {
+export function RiderSlot({ kind, id, b, moving, reg, body }: SlotProps & { b: RiderBinding; moving: boolean }) {
   const at = useRef<HTMLDivElement>(null);
   const hovered = useRef(false);
   useLap(
     b.phase,
     MOTION.orbitLap,
-    Math.max(b.rx, b.ry) * resolution,
     moving,
     hovered,
     at,

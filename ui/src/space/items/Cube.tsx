@@ -1,12 +1,14 @@
 // A cube of up to six cards, one per face, tumbling: once about the vertical
 // axis over the first half of its cycle, once about the horizontal one over
-// the second. Every cube is drawn on a 2D surface (CubeCanvas); the focused
-// one takes clicks on its faces and its title is edited in place.
+// the second. The focused cube is built from elements; gallery cubes are
+// drawn on a 2D surface (CubeCanvas).
 
-import { memo, useState, type CSSProperties } from 'react';
+import { memo, type CSSProperties } from 'react';
 import type { Cube as CubeRecord, Id } from '../state/types';
+import { cardLabel, drawingUrl, useCardSummary } from './cardSummaries';
 import { CubeCanvas } from './CubeCanvas';
 import { EditableTitle } from './EditableTitle';
+import { MOTION } from './geometry/sizes';
 
 export interface CubeProps {
   cube: CubeRecord;
@@ -16,7 +18,7 @@ export interface CubeProps {
   /** A dragged tray card would land on it. */
   highlighted?: boolean;
   shake?: boolean;
-  /** The focused view's cube: a box of its side with clickable faces and the title under its reach. */
+  /** The focused view's cube: built from elements with clickable faces. Otherwise drawn on a 2D surface. */
   revealContent?: boolean;
   pauseOnHover?: boolean;
   alertCardIds?: ReadonlySet<Id>;
@@ -29,11 +31,13 @@ export interface CubeProps {
   onTitleChange?(title: string): void;
 }
 
+/** Face i: front, right, back, left, top, bottom. */
+export const FACE_TURNS = ['rotateY(0deg)', 'rotateY(90deg)', 'rotateY(180deg)', 'rotateY(-90deg)', 'rotateX(90deg)', 'rotateX(-90deg)'];
+
 const NO_IDS: ReadonlySet<Id> = new Set();
 
 function CubeImpl(props: CubeProps) {
   const { cube, side } = props;
-  const [hovered, setHovered] = useState(false);
   const alerts = props.alertCardIds ?? NO_IDS;
   const highlights = props.highlightCardIds ?? NO_IDS;
   const matched = props.matchedCardIds ?? NO_IDS;
@@ -81,26 +85,23 @@ function CubeImpl(props: CubeProps) {
   }
   return (
     <div className={cls} style={{ '--side': `${side}px` } as CSSProperties} data-cube={cube.id}>
-      <div
-        className="lum-cube__body"
-        data-drop-cube={cube.id}
-        style={{ width: side, height: side }}
-        onPointerEnter={props.pauseOnHover ? () => setHovered(true) : undefined}
-        onPointerLeave={props.pauseOnHover ? () => setHovered(false) : undefined}
-      >
-        {props.alertState === 'alert' && <div className="lum-cube__glow" />}
-        <div className="lum-cube__centre">
-          <CubeCanvas
-            cardIds={cube.cardIds}
-            side={side}
-            moving={!props.paused && !hovered}
-            selected={!!props.selected}
-            resolution={props.resolution ?? window.devicePixelRatio ?? 1}
-            alerts={alerts}
-            highlights={highlights}
-            matched={matched}
-            onFaceClick={props.onFaceClick}
-          />
+      <div className="lum-cube__body" data-drop-cube={cube.id} style={{ width: side, height: side }}>
+        <div className="lum-cube__tilt">
+          <div className="lum-cube__tumble" style={{ animationDuration: `${MOTION.cubeTumble}s`, animationPlayState: props.paused ? 'paused' : undefined }}>
+            {FACE_TURNS.map((turn, i) => {
+              const cardId = cube.cardIds[i];
+              const mark = cardId === undefined ? '' : alerts.has(cardId) ? ' is-alert' : highlights.has(cardId) ? ' is-highlight' : '';
+              return (
+                <div
+                  key={i}
+                  className={`lum-cube__face${cardId === undefined ? ' is-empty' : ''}${mark}${cardId !== undefined && matched.has(cardId) ? ' is-match' : ''}`}
+                  style={{ transform: `${turn} translateZ(${side / 2}px)` }}
+                >
+                  {cardId !== undefined && <CubeFace cardId={cardId} index={i} reveal onClick={props.onFaceClick} />}
+                </div>
+              );
+            })}
+          </div>
         </div>
       </div>
       {title}
@@ -109,3 +110,15 @@ function CubeImpl(props: CubeProps) {
 }
 
 export const Cube = memo(CubeImpl);
+
+function CubeFace({ cardId, index, reveal, onClick }: { cardId: Id; index: number; reveal: boolean; onClick?(cardId: Id): void }) {
+  const s = useCardSummary(cardId);
+  const url = drawingUrl(s);
+  const label = cardLabel(s, index);
+  return (
+    <div className={`lum-cube__card${onClick ? ' is-clickable' : ''}`} data-card={cardId} onClick={onClick ? () => onClick(cardId) : undefined}>
+      {url && <img className="lum-tile__img" src={url} alt="" draggable={false} />}
+      {(reveal || !url) && <div className={url ? 'lum-tile__label' : 'lum-cube__headline'}>{label}</div>}
+    </div>
+  );
+}

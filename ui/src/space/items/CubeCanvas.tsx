@@ -1,14 +1,12 @@
-// A cube drawn on a 2D surface, for the same reason globes' tiles are:
-// composited 3D faces are too heavy without a GPU, and engines without one
-// flatten them (the back faces show through the front). It redraws when its
-// tumble has advanced a step. The focused cube's surface takes clicks on its
-// faces.
+// A gallery cube (free, moon or orbit rider) drawn on a 2D surface, for the
+// same reason globes' tiles are: composited 3D faces are too heavy without a
+// GPU. It redraws when its tumble has advanced a step.
 
-import { memo, useContext, useEffect, useRef, type MouseEvent } from 'react';
+import { memo, useContext, useEffect, useRef } from 'react';
 import type { CardSummary } from '../../cards/meta';
 import type { Id } from '../state/types';
 import { cardLabel, drawingUrl, SummaryContext } from './cardSummaries';
-import { cubeFaces, quadContains, type FaceQuad } from './geometry/projection';
+import { cubeFaces } from './geometry/projection';
 import { MOTION } from './geometry/sizes';
 import { loadedImage, onImageLoaded } from './images';
 import { useTurning } from './useTurning';
@@ -22,7 +20,6 @@ export interface CubeCanvasProps {
   alerts: ReadonlySet<Id>;
   highlights: ReadonlySet<Id>;
   matched: ReadonlySet<Id>;
-  onFaceClick?(cardId: Id): void;
 }
 
 type Mark = 'alert' | 'highlight' | 'match' | null;
@@ -112,14 +109,13 @@ function CubeCanvasImpl(p: CubeCanvasProps) {
   const extent = Math.ceil(p.side * 0.9);
   const box = extent * 2;
   const res = Math.max(0.5, p.resolution);
-  const drawn = useRef<FaceQuad[]>([]);
 
   const draw = (ctx: CanvasRenderingContext2D, turn: number): boolean => {
     const k = res;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.clearRect(0, 0, ctx.canvas.width, ctx.canvas.height);
-    drawn.current = cubeFaces(p.side, turn / 360).filter((f) => f.front);
-    for (const f of drawn.current) {
+    for (const f of cubeFaces(p.side, turn / 360)) {
+      if (!f.front) continue;
       const [a, b, c, d, e, g] = f.m;
       ctx.setTransform(a * k, b * k, c * k, d * k, (e + extent) * k, (g + extent) * k);
       const cardId = p.cardIds[f.face];
@@ -136,10 +132,8 @@ function CubeCanvasImpl(p: CubeCanvasProps) {
     return false;
   };
 
-  // One cycle of the tumble counts as a full turn; it holds two turns of the
-  // cube, whose corners are its fastest points.
-  const speedPx = (2 * 2 * Math.PI * ((p.side * Math.sqrt(3)) / 2) * res) / MOTION.cubeTumble;
-  const invalidate = useTurning(canvas, { moving: p.moving, period: MOTION.cubeTumble, speedPx }, draw, `${res}|${extent}`);
+  // One cycle of the tumble counts as a full turn.
+  const invalidate = useTurning(canvas, { moving: p.moving, period: MOTION.cubeTumble }, draw, `${res}|${extent}`);
 
   useEffect(() => {
     const off = onImageLoaded(invalidate);
@@ -154,30 +148,13 @@ function CubeCanvasImpl(p: CubeCanvasProps) {
 
   useEffect(invalidate, [invalidate, p.cardIds, p.side, p.selected, p.alerts, p.highlights, p.matched]);
 
-  const faceAt = (e: MouseEvent<HTMLCanvasElement>): Id | undefined => {
-    const r = e.currentTarget.getBoundingClientRect();
-    const x = ((e.clientX - r.left) / (r.width || 1)) * box - extent;
-    const y = ((e.clientY - r.top) / (r.height || 1)) * box - extent;
-    const f = drawn.current.find((q) => quadContains(q.m, p.side, p.side, x, y));
-    return f ? p.cardIds[f.face] : undefined;
-  };
-  const click = p.onFaceClick;
-
   return (
     <canvas
       ref={canvas}
-      className={`lum-cube__surface${click ? ' is-interactive' : ''}`}
+      className="lum-cube__surface"
       width={Math.ceil(box * res)}
       height={Math.ceil(box * res)}
       style={{ width: box, height: box, left: -extent, top: -extent }}
-      onClick={
-        click &&
-        ((e) => {
-          const id = faceAt(e);
-          if (id !== undefined) click(id);
-        })
-      }
-      onMouseMove={click && ((e) => (e.currentTarget.style.cursor = faceAt(e) === undefined ? '' : 'pointer'))}
     />
   );
 }

@@ -118,7 +118,6 @@ export function FocusedGlobeView(p: FocusedGlobeViewProps) {
             view={view}
             colours={colours}
             paused={p.still}
-            resolution={scale * (window.devicePixelRatio || 1)}
             matchedCardIds={p.matchedCardIds}
             alertCardIds={p.alertCardIds}
             highlightCardIds={p.highlightCardIds}

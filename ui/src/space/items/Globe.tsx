@@ -1,17 +1,18 @@
 // A globe: card tiles on a turning wireframe sphere inside slanted rings, or,
 // in the focused view's "grid", the cards laid out flat for reordering. The
-// sphere is drawn on one 2D surface at every size (SphereCanvas); the focused
-// globe's title and grid are elements.
+// focused globe is built from elements (its tiles are clickable); gallery and
+// small globes are drawn on one 2D surface (SphereCanvas).
 
-import { memo, type CSSProperties } from 'react';
+import { memo, useMemo, type CSSProperties } from 'react';
 import type { ThemeMode } from '../state/colours';
 import type { Globe as GlobeRecord, Id } from '../state/types';
 import { cardLabel, drawingUrl, excerpt, useCardSummary } from './cardSummaries';
 import type { AlertState, GlobeColours } from './displayColours';
 import { EditableTitle } from './EditableTitle';
-import { GLOBE_DIMS, type GlobeSize } from './geometry/sizes';
+import { GLOBE_DIMS, spinSeconds, type GlobeSize } from './geometry/sizes';
 import { createPortal } from 'react-dom';
-import { GRID_GAP, gridCell, sphereTileCount } from './geometry/sphere';
+import { GRID_GAP, gridCell, sphereTileCount, tilePositions, tileTransform } from './geometry/sphere';
+import { ringArc, wireframePaths } from './geometry/wireframe';
 import { SphereCanvas } from './SphereCanvas';
 import { useTileReorder } from './useTileReorder';
 
@@ -109,37 +110,99 @@ function GlobeImpl(props: GlobeProps) {
 
 export const Globe = memo(GlobeImpl);
 
-/** The focused sphere: the same 2D surface as gallery globes, taking clicks on its tiles, ring and sphere. */
 function Sphere(props: GlobeProps & { ringsShown: boolean }) {
-  const { globe, size, ringsShown, colours } = props;
-  const r = GLOBE_DIMS[size].orb / 2;
+  const { globe, size, ringsShown } = props;
+  const d = GLOBE_DIMS[size];
+  const r = d.orb / 2;
+  const wire = wireframePaths(r);
+  const count = sphereTileCount(globe.cardIds.length, !!globe.private);
+  const positions = useMemo(() => tilePositions(count), [count]);
+  const stopped = props.paused || props.searchMatch;
+  const spin: CSSProperties = {
+    animationDuration: `${spinSeconds(size)}s`,
+    animationDirection: props.reverse ? 'reverse' : 'normal',
+    animationPlayState: stopped ? 'paused' : undefined,
+  };
+  const box = d.ringOuter + 16;
+  const ringSvg = (half: 'back' | 'front') => (
+    <svg
+      className={`lum-globe__rings lum-globe__rings--${half}`}
+      width={box}
+      height={box}
+      viewBox={`${-box / 2} ${-box / 2} ${box} ${box}`}
+      style={{ left: r - box / 2, top: r - box / 2 }}
+      aria-hidden={half === 'back'}
+    >
+      <g transform="rotate(-22)">
+        <path className="lum-ring lum-ring--outer" d={ringArc(d.ringOuter / 2, half)} onClick={half === 'front' ? props.onRingClick : undefined} />
+        <path className="lum-ring lum-ring--inner" d={ringArc(d.ringInner / 2, half)} />
+      </g>
+    </svg>
+  );
+  const matched = props.matchedCardIds ?? NO_IDS;
+  const alerts = props.alertCardIds ?? NO_IDS;
+  const highlights = props.highlightCardIds ?? NO_IDS;
   return (
     <>
+      {props.alertState === 'alert' && <div className="lum-globe__glow" />}
+      {ringsShown && ringSvg('back')}
+      <div className="lum-globe__halo" onClick={props.onWireframeClick} />
+      <svg className="lum-globe__wire" width={d.orb} height={d.orb} viewBox={`${-r} ${-r} ${d.orb} ${d.orb}`} aria-hidden>
+        {wire.meridians.map((p, i) => (
+          <path key={`m${i}`} d={p} />
+        ))}
+        {wire.parallels.map((p) => (
+          <path key={`p${p.lat}`} d={p.d} className={p.lat === 0 ? 'is-equator' : undefined} />
+        ))}
+      </svg>
       <div className="lum-globe__scene" style={{ left: r, top: r }}>
-        <SphereCanvas
-          cardIds={globe.private ? null : globe.cardIds}
-          count={sphereTileCount(globe.cardIds.length, !!globe.private)}
-          size={size}
-          wire={colours.wireframe}
-          ring={ringsShown ? colours.ring : null}
-          title={globe.title}
-          mode={props.mode ?? 'space'}
-          selected={false}
-          reverse={!!props.reverse}
-          moving={!(props.paused || props.searchMatch)}
-          resolution={props.resolution ?? window.devicePixelRatio ?? 1}
-          matched={props.matchedCardIds ?? NO_IDS}
-          alerts={props.alertCardIds ?? NO_IDS}
-          highlights={props.highlightCardIds ?? NO_IDS}
-          onCardClick={props.onCardClick}
-          onRingClick={props.onRingClick}
-          onWireframeClick={props.onWireframeClick}
-        />
+        <div className="lum-globe__spin" style={spin}>
+          {positions.map((p, i) => {
+            const cardId = globe.private ? undefined : globe.cardIds[i];
+            return (
+              <div
+                key={cardId ?? `blank-${i}`}
+                className="lum-tile-slot"
+                style={{ transform: tileTransform(p, d.radius), width: d.tileW, height: d.tileH, marginLeft: -d.tileW / 2, marginTop: -d.tileH / 2 }}
+              >
+                {cardId === undefined ? (
+                  <div className="lum-tile lum-tile--blank" />
+                ) : (
+                  <SphereTile
+                    cardId={cardId}
+                    index={i}
+                    size={size}
+                    matched={matched.has(cardId)}
+                    mark={alerts.has(cardId) ? 'alert' : highlights.has(cardId) ? 'highlight' : null}
+                    onClick={props.onCardClick}
+                  />
+                )}
+                <div className="lum-tile__back" />
+              </div>
+            );
+          })}
+        </div>
       </div>
+      {ringsShown && ringSvg('front')}
       {globe.private && <div className="lum-globe__private" aria-hidden />}
     </>
   );
 }
+
+interface TileProps {
+  cardId: Id;
+  index: number;
+  size: GlobeSize;
+  matched: boolean;
+  mark: 'alert' | 'highlight' | null;
+  onClick?(cardId: Id): void;
+}
+
+/** A tile of the focused sphere: clicking it opens the card. */
+const SphereTile = memo(function SphereTile({ cardId, index, matched, mark, onClick }: TileProps) {
+  const cls = `lum-tile${matched ? ' is-match' : ''}${mark ? ` is-${mark}` : ''}${onClick ? ' is-clickable' : ''}`;
+  return <CardFace cardId={cardId} index={index} className={cls} onClick={onClick ? () => onClick(cardId) : undefined} />;
+});
 
 /** A card as the focused views show it: the drawing with a label, or the headline with the start of its text. */
 export function CardFace({ cardId, index, className, onClick, title }: { cardId: Id; index: number; className: string; onClick?: () => void; title?: string }) {

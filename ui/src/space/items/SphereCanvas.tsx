@@ -1,30 +1,28 @@
-// A globe drawn on one 2D surface: halo, wireframe, rings, the turning card
-// tiles and (below gallery and small globes) the title. Dozens of composited
-// 3D tiles per globe are far too heavy without a GPU, engines without one
-// flatten them (back tiles show through the front), and every separately
-// drawn part painted over a neighbour's surface would need a layer of its
-// own, so the whole globe is one surface. What does not turn is drawn once
-// into two bitmaps (behind and in front of the tiles); each redraw copies
-// those and places the tiles. The focused globe's surface takes clicks: a
-// tile opens its card, the outer ring and the sphere open colour pickers.
+// A gallery-size or small globe drawn on one 2D surface: halo, wireframe,
+// rings, the turning card tiles and the title. Dozens of composited 3D tiles
+// per globe are far too heavy without a GPU, and every separately drawn part
+// painted over a neighbour's surface would need a layer of its own, so the
+// whole globe is one surface. What does not turn is drawn once into two
+// bitmaps (behind and in front of the tiles); each redraw copies those and
+// places the tiles.
 
-import { memo, useContext, useEffect, useMemo, useRef, type MouseEvent } from 'react';
+import { memo, useContext, useEffect, useMemo, useRef } from 'react';
+import type { CardSummary } from '../../cards/meta';
 import type { ThemeMode } from '../state/colours';
 import type { Id } from '../state/types';
-import { SummaryContext } from './cardSummaries';
-import { glide, onRingFront, quadContains, RING_SLANT, tileQuad, type TileQuad } from './geometry/projection';
+import { drawingUrl, SummaryContext } from './cardSummaries';
+import { glide, tileQuad } from './geometry/projection';
 import { GLOBE_DIMS, MOTION, spinSeconds, type GlobeSize } from './geometry/sizes';
 import { tilePositions, type SpherePosition } from './geometry/sphere';
 import { wireframePaths } from './geometry/wireframe';
-import { onImageLoaded } from './images';
-import { tileFace, type Mark } from './tileFaces';
+import { loadedImage, onImageLoaded } from './images';
 import { useTurning } from './useTurning';
 
 export interface SphereCanvasProps {
   /** Cards on the tiles; null draws `count` blank tiles (a private globe). */
   cardIds: readonly Id[] | null;
   count: number;
-  size: GlobeSize;
+  size: Exclude<GlobeSize, 'focused'>;
   wire: string;
   /** Ring colour; null without rings. */
   ring: string | null;
@@ -38,23 +36,83 @@ export interface SphereCanvasProps {
   matched: ReadonlySet<Id>;
   alerts: ReadonlySet<Id>;
   highlights: ReadonlySet<Id>;
-  onCardClick?(cardId: Id): void;
-  onRingClick?(): void;
-  onWireframeClick?(): void;
 }
 
+type Mark = 'match' | 'alert' | 'highlight' | null;
+
+const MARK_COLOURS: Record<Exclude<Mark, null>, string> = { match: '#6fa6c9', alert: '#FF6452', highlight: '#FFDE3D' };
 const TEXT = { space: '#ECEEF2', paper: '#15171C' } as const;
 const ACCENT = { space: '#6FA6C9', paper: '#D23A2E' } as const;
 const RAD = Math.PI / 180;
 
+// ---- tile faces ----
+
+/** A tile's face: the drawing, or the card's number, on white. False while the drawing loads. */
+function paintTile(ctx: CanvasRenderingContext2D, w: number, h: number, s: CardSummary, index: number, mark: Mark): boolean {
+  ctx.fillStyle = '#fbfbfd';
+  ctx.fillRect(0, 0, w, h);
+  const url = drawingUrl(s);
+  const img = url ? loadedImage(url) : null;
+  if (img) {
+    const k = Math.min(w / img.naturalWidth, h / img.naturalHeight);
+    const iw = img.naturalWidth * k;
+    const ih = img.naturalHeight * k;
+    ctx.drawImage(img, (w - iw) / 2, (h - ih) / 2, iw, ih);
+  } else if (!url) {
+    ctx.fillStyle = '#15171c';
+    ctx.font = `${Math.round(h * 0.45)}px "Space Mono", monospace`;
+    ctx.textAlign = 'center';
+    ctx.textBaseline = 'middle';
+    ctx.fillText(String(index + 1), w / 2, h / 2);
+  }
+  if (mark) {
+    ctx.strokeStyle = MARK_COLOURS[mark];
+    ctx.lineWidth = Math.max(1, h * 0.08);
+    ctx.strokeRect(0, 0, w, h);
+  }
+  return !url || !!img;
+}
+
+interface Face {
+  summary: CardSummary;
+  key: string;
+  bitmap: HTMLCanvasElement;
+  complete: boolean;
+}
+
+/** Tile faces rendered once: copying pixels is far cheaper than drawing vector images or text per redraw. */
+const faces = new Map<string, Face>();
+const MAX_FACES = 4000;
+
+function face(cardId: Id, s: CardSummary, index: number, mark: Mark, w: number, h: number, res: number): HTMLCanvasElement {
+  const id = `${cardId}|${w}|${res}`;
+  const key = `${index}|${mark}`;
+  let f = faces.get(id);
+  if (!f || f.summary !== s || f.key !== key || !f.complete) {
+    const bitmap = f?.bitmap ?? document.createElement('canvas');
+    bitmap.width = Math.max(1, Math.round(w * res));
+    bitmap.height = Math.max(1, Math.round(h * res));
+    const ctx = bitmap.getContext('2d');
+    let complete = true;
+    if (ctx) {
+      ctx.setTransform(res, 0, 0, res, 0, 0);
+      complete = paintTile(ctx, w, h, s, index, mark);
+    }
+    f = { summary: s, key, bitmap, complete };
+    if (faces.size >= MAX_FACES && !faces.has(id)) faces.clear();
+    faces.set(id, f);
+  }
+  return f.bitmap;
+}
+
 // ---- what does not turn ----
 
-const RING_WIDTH: Record<GlobeSize, [number, number]> = { gallery: [5, 2], attached: [2.5, 1], focused: [14, 2] };
-const TITLE_FONT: Record<GlobeSize, number> = { gallery: 12, attached: 8, focused: 0 };
+const RING_WIDTH: Record<'gallery' | 'attached', [number, number]> = { gallery: [5, 2], attached: [2.5, 1] };
+const TITLE_FONT: Record<'gallery' | 'attached', number> = { gallery: 12, attached: 8 };
 
-function ringHalf(ctx: CanvasRenderingContext2D, size: GlobeSize, colour: string, half: 'back' | 'front'): void {
+function ringHalf(ctx: CanvasRenderingContext2D, size: 'gallery' | 'attached', colour: string, half: 'back' | 'front'): void {
   const d = GLOBE_DIMS[size];
-  const slant = RING_SLANT;
+  const slant = Math.cos(72 * RAD);
   const [outer, inner] = RING_WIDTH[size];
   ctx.save();
   ctx.rotate(-22 * RAD);
@@ -89,13 +147,12 @@ function paintBack(ctx: CanvasRenderingContext2D, p: SphereCanvasProps): void {
   ctx.fill();
   const wire = wireframePaths(r);
   ctx.strokeStyle = p.wire;
-  const line = p.size === 'attached' ? 0.5 : p.size === 'gallery' ? 0.8 : 1;
-  ctx.lineWidth = line;
+  ctx.lineWidth = p.size === 'gallery' ? 0.8 : 0.5;
   ctx.globalAlpha = 0.45;
   for (const m of wire.meridians) ctx.stroke(new Path2D(m));
   for (const q of wire.parallels) {
     ctx.globalAlpha = q.lat === 0 ? 0.85 : 0.45;
-    ctx.lineWidth = line * (q.lat === 0 ? 1.75 : 1);
+    ctx.lineWidth = (p.size === 'gallery' ? 0.8 : 0.5) * (q.lat === 0 ? 1.75 : 1);
     ctx.stroke(new Path2D(q.d));
   }
   ctx.globalAlpha = 1;
@@ -111,8 +168,6 @@ function paintBack(ctx: CanvasRenderingContext2D, p: SphereCanvasProps): void {
 function paintFront(ctx: CanvasRenderingContext2D, p: SphereCanvasProps): void {
   const d = GLOBE_DIMS[p.size];
   if (p.ring) ringHalf(ctx, p.size, p.ring, 'front');
-  // The focused globe's title is an element of its own (it is editable).
-  if (p.size === 'focused') return;
   const untitled = p.title.trim() === '' || p.title === 'Untitled';
   const font = TITLE_FONT[p.size];
   ctx.font = `${font}px "Space Mono", monospace`;
@@ -161,10 +216,9 @@ interface GlideState {
 }
 
 /** How far the surface reaches from the globe's centre: the rings, the tiles and the title. */
-export function surfaceExtent(size: GlobeSize): number {
+export function surfaceExtent(size: 'gallery' | 'attached'): number {
   const d = GLOBE_DIMS[size];
-  const title = size === 'focused' ? 0 : d.boxH - d.boxW / 2;
-  return Math.ceil(Math.max(d.radius + Math.hypot(d.tileW, d.tileH) / 2, d.ringOuter / 2 + RING_WIDTH[size][0], title) + 2);
+  return Math.ceil(Math.max(d.radius + Math.hypot(d.tileW, d.tileH) / 2, d.ringOuter / 2 + 6, d.boxH - d.boxW / 2) + 2);
 }
 
 function SphereCanvasImpl(p: SphereCanvasProps) {
@@ -176,7 +230,6 @@ function SphereCanvasImpl(p: SphereCanvasProps) {
   const box = extent * 2;
   const res = Math.max(0.5, p.resolution);
   const placed = useRef(new Map<string, SpherePosition>());
-  const drawn = useRef<{ quad: TileQuad; cardId: Id | undefined }[]>([]);
   const gliding = useRef<GlideState | null>(null);
 
   const back = useMemo(
@@ -218,32 +271,18 @@ function SphereCanvasImpl(p: SphereCanvasProps) {
       ctx.setTransform(a * k, b * k, c * k, dd * k, (e + extent) * k, (f + extent) * k);
       const cardId = p.cardIds?.[i];
       if (!quad.front || cardId === undefined) {
-        // Backs are dimmed so the far side reads as far; blank fronts get an
-        // edge so that overlapping tiles of one colour stay apart.
-        ctx.globalAlpha = quad.front ? 1 : 0.5;
         ctx.fillRect(-d.tileW / 2, -d.tileH / 2, d.tileW, d.tileH);
-        ctx.globalAlpha = 1;
-        if (quad.front) {
-          ctx.strokeStyle = 'rgba(8, 9, 11, 0.55)';
-          ctx.lineWidth = Math.max(0.6, d.tileH / 40);
-          ctx.strokeRect(-d.tileW / 2, -d.tileH / 2, d.tileW, d.tileH);
-        }
         continue;
       }
       const mark: Mark = p.alerts.has(cardId) ? 'alert' : p.highlights.has(cardId) ? 'highlight' : p.matched.has(cardId) ? 'match' : null;
-      const bitmap = tileFace(cardId, source.summary(cardId), i, mark, d.tileW, d.tileH, k, p.size === 'focused', p.wire);
-      ctx.drawImage(bitmap, -d.tileW / 2, -d.tileH / 2, d.tileW, d.tileH);
+      ctx.drawImage(face(cardId, source.summary(cardId), i, mark, d.tileW, d.tileH, k), -d.tileW / 2, -d.tileH / 2, d.tileW, d.tileH);
     }
-    drawn.current = quads.map(({ i, quad }) => ({ quad, cardId: p.cardIds?.[i] }));
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.drawImage(front, 0, 0);
     return gliding.current !== null;
   };
 
-  // A tile's far corner is the fastest point of the turn.
-  const reach = Math.hypot(d.radius, Math.hypot(d.tileW, d.tileH) / 2) * res;
-  const period = spinSeconds(p.size);
-  const invalidate = useTurning(canvas, { moving: p.moving, period, speedPx: (2 * Math.PI * reach) / period }, draw, `${res}|${extent}`);
+  const invalidate = useTurning(canvas, { moving: p.moving, period: spinSeconds(p.size) }, draw, `${res}|${extent}`);
 
   useEffect(() => {
     const off = onImageLoaded(invalidate);
@@ -259,40 +298,13 @@ function SphereCanvasImpl(p: SphereCanvasProps) {
   // Any change of what is drawn redraws on the next frame.
   useEffect(invalidate, [invalidate, back, front, p.cardIds, p.count, p.reverse, p.matched, p.alerts, p.highlights]);
 
-  const interactive = !!(p.onCardClick || p.onRingClick || p.onWireframeClick);
-  /** What a click at a client point would hit, nearest first: the front of the outer ring, a tile, the sphere. */
-  const hit = (e: MouseEvent<HTMLCanvasElement>): { kind: 'ring' } | { kind: 'card'; cardId: Id } | { kind: 'sphere' } | null => {
-    const r = e.currentTarget.getBoundingClientRect();
-    const x = ((e.clientX - r.left) / (r.width || 1)) * box - extent;
-    const y = ((e.clientY - r.top) / (r.height || 1)) * box - extent;
-    if (p.ring && p.onRingClick && onRingFront(x, y, d.ringOuter / 2, RING_WIDTH[p.size][0])) return { kind: 'ring' };
-    for (let k = drawn.current.length - 1; k >= 0; k--) {
-      const { quad, cardId } = drawn.current[k];
-      if (quad.front && cardId !== undefined && quadContains(quad.m, d.tileW, d.tileH, x, y)) return { kind: 'card', cardId };
-    }
-    return Math.hypot(x, y) <= d.orb / 2 ? { kind: 'sphere' } : null;
-  };
-  const onClick = (e: MouseEvent<HTMLCanvasElement>) => {
-    const h = hit(e);
-    if (h?.kind === 'card') p.onCardClick?.(h.cardId);
-    else if (h?.kind === 'ring') p.onRingClick?.();
-    else if (h?.kind === 'sphere') p.onWireframeClick?.();
-  };
-  const onMove = (e: MouseEvent<HTMLCanvasElement>) => {
-    const h = hit(e);
-    const clickable = h?.kind === 'card' ? !!p.onCardClick : h?.kind === 'ring' ? !!p.onRingClick : h ? !!p.onWireframeClick : false;
-    e.currentTarget.style.cursor = clickable ? 'pointer' : '';
-  };
-
   return (
     <canvas
       ref={canvas}
-      className={`lum-globe__surface${interactive ? ' is-interactive' : ''}`}
+      className="lum-globe__surface"
       width={Math.ceil(box * res)}
       height={Math.ceil(box * res)}
       style={{ width: box, height: box, left: -extent, top: -extent }}
-      onClick={interactive ? onClick : undefined}
-      onMouseMove={interactive ? onMove : undefined}
     />
   );
 }

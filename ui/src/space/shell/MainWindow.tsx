@@ -470,8 +470,7 @@ export function MainWindow({ universe, initialState, views = shellViews, service
     state,
     selection: ui.selection,
     mode: ui.viewMode,
-    // Nothing moves under the terms gate: it covers the whole window.
-    still: ui.still || gate,
+    still: ui.still,
     paused: covered,
     inset,
     snowGlobeShown: ui.snowGlobe,

@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { attachmentAngle, dockOffset, moonStartFraction, orbitPoint, slotPoint } from './anchors';
 import { focusedGlobeScale } from './sizes';
-import { cubeFaces, glide, onRingFront, quadContains, RING_SLANT, tileQuad, tumbleAngles } from './projection';
+import { cubeFaces, glide, tileQuad, tumbleAngles } from './projection';
 import { gapAt, gridCell, gridShape, reorderTarget, sphereTileCount, tilePositions } from './sphere';
 
 const close = (a: number, b: number) => expect(a).toBeCloseTo(b, 6);
@@ -185,58 +185,5 @@ describe('the tumbling cube', () => {
     [0.25, [2, 4]],
   ])('at %f of its cycle faces %o face the viewer', (phase, seen) => {
     expect(cubeFaces(76, phase).filter((f) => f.front).map((f) => f.face)).toEqual(seen);
-  });
-});
-
-describe('finding what a click hits on a drawn globe or cube', () => {
-  const quad = tileQuad({ lat: 20, lon: 30 }, 0, 260).m;
-  const [a, b, c, d, e, f] = quad;
-  // Tile-local (u, v) to picture point.
-  const at = (u: number, v: number) => [a * u + c * v + e, b * u + d * v + f] as const;
-
-  it.each([
-    ['its centre: inside', 0, 0, true],
-    ['a point just inside a corner: inside', 84, 47, true],
-    ['a point just past its right edge: outside', 86, 0, false],
-    ['a point just past its bottom edge: outside', 0, 49, false],
-  ])('a 170 × 96 tile and %s', (_name, u, v, inside) => {
-    const [x, y] = at(u, v);
-    expect(quadContains(quad, 170, 96, x, y)).toBe(inside);
-  });
-
-  it('a point of the cube picture lies on exactly one face that faces the viewer', () => {
-    const faces = cubeFaces(340, 0.1).filter((q) => q.front);
-    const hits = (x: number, y: number) => faces.filter((q) => quadContains(q.m, 340, 340, x, y)).map((q) => q.face);
-    for (const q of faces) expect(hits(q.m[4], q.m[5])).toEqual([q.face]);
-    expect(hits(400, 400)).toEqual([]);
-  });
-
-  it('a flat (edge-on) face contains nothing', () => {
-    expect(quadContains([0, 0, 0, 1, 0, 0], 10, 10, 0, 0)).toBe(false);
-  });
-});
-
-describe('the near half of a focused ring takes clicks', () => {
-  const r = 440;
-  // A point of the ring at angle t in its own plane, as drawn.
-  const onRing = (t: number, out = 0) => {
-    const u = (r + out) * Math.cos(t);
-    const w = (r + out) * Math.sin(t) * RING_SLANT;
-    const a = (-22 * Math.PI) / 180;
-    return [u * Math.cos(a) - w * Math.sin(a), u * Math.sin(a) + w * Math.cos(a)] as const;
-  };
-
-  it.each([
-    ['the bottom of the near half', Math.PI / 2, 0, true],
-    ['the near half, a third of the way round', Math.PI / 3, 0, true],
-    ['the top of the far half (drawn behind the tiles)', -Math.PI / 2, 0, false],
-    ['a point 40 units outside the near half', Math.PI / 2, 40, false],
-  ])('%s', (_name, t, out, hit) => {
-    const [x, y] = onRing(t, out);
-    expect(onRingFront(x, y, r, 14)).toBe(hit);
-  });
-
-  it('the centre of the globe is not on the ring', () => {
-    expect(onRingFront(0, 0, r, 14)).toBe(false);
   });
 });

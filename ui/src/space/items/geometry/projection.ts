@@ -105,32 +105,3 @@ export function cubeFaces(side: number, phase: number): FaceQuad[] {
     return { face, m: [ex[0], ex[1], ey[0], ey[1], o[0], o[1]], front: n[2] > 1e-6 };
   });
 }
-
-/** Whether the picture point (x, y) lies on a `w` × `h` rectangle drawn through the affine `m` (centred). */
-export function quadContains(m: readonly number[], w: number, h: number, x: number, y: number): boolean {
-  const [a, b, c, d, e, f] = m;
-  const det = a * d - b * c;
-  if (Math.abs(det) < 1e-9) return false;
-  const px = x - e;
-  const py = y - f;
-  const u = (d * px - c * py) / det;
-  const v = (-b * px + a * py) / det;
-  return Math.abs(u) <= w / 2 && Math.abs(v) <= h / 2;
-}
-
-/** Rings are circles seen at a slant: turned 72° about the horizontal axis. */
-export const RING_SLANT = Math.cos(72 * RAD);
-
-/**
- * Whether the picture point (x, y), around the globe's centre, lies on the
- * near half of a ring of radius `r` drawn `width` wide (plus a little slack).
- */
-export function onRingFront(x: number, y: number, r: number, width: number): boolean {
-  // Undo the ring's turn of −22° in the picture plane; the near half runs under the centre.
-  const c = Math.cos(22 * RAD);
-  const s = Math.sin(22 * RAD);
-  const u = x * c - y * s;
-  const w = x * s + y * c;
-  if (w <= 0 || Math.abs(u) > r) return false;
-  return Math.abs(w - Math.sqrt(r * r - u * u) * RING_SLANT) <= width / 2 + 4;
-}
