@@ -1,0 +1,99 @@
+// Deleting a universe from the Index in the real host leaves a rescue copy in
+// the Safety Copies folder, written through the bridge. WebDriver keeps web
+// storage in memory, but the folder is real and read here from disk.
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { readFile, readdir } from 'node:fs/promises';
+import { join } from 'node:path';
+import type { WebDriver } from 'selenium-webdriver';
+import { js, startDriver, until, type Driver } from './host';
+
+const APP_FOLDER = 'com.quillfern.lumora';
+
+interface Envelope {
+  schemaVersion: number;
+  universe: { type: string; id: string; name: string; exportName: string; bundle: unknown };
+}
+
+/** Clicks the first button whose text (trimmed) is `text`, inside `scope`. */
+const clickButton = (w: WebDriver, scope: string, text: string) =>
+  js<boolean>(
+    w,
+    `const b = [...document.querySelectorAll(${JSON.stringify(scope)} + ' button')].find((e) => e.textContent.trim() === ${JSON.stringify(text)});
+     if (!b) return false; b.click(); return true;`,
+  );
+
+const universeRows = (w: WebDriver) =>
+  js<{ name: string; current: boolean }[]>(
+    w,
+    `return [...document.querySelectorAll('.lum-index-universe')].map((li) => ({
+       name: li.querySelector('.lum-index-row--universe')?.firstChild?.textContent ?? '',
+       current: li.hasAttribute('data-current'),
+     }))`,
+  );
+
+describe('rescue copies in the real host', () => {
+  let driver: Driver;
+  let w: WebDriver;
+
+  beforeAll(async () => {
+    driver = await startDriver();
+    w = await driver.launch();
+  });
+  afterAll(async () => {
+    await driver?.stop();
+  });
+
+  it('writes a .verse copy of a universe deleted from the Index into the Safety Copies folder', async () => {
+    await until('the shell', () => js<string | null>(w, `return document.querySelector('.lum-pill-name')?.textContent ?? null`), 60_000);
+    await until('the terms accepted', () => clickButton(w, '.lum-terms-gate', 'I Accept'));
+    await until('the gate to close', async () => !(await js<boolean>(w, `return !!document.querySelector('.lum-terms-gate')`)));
+
+    // A second universe to delete: the current one's duplicate.
+    await js(w, `document.querySelector('button.lum-pill').click()`);
+    const [first] = await until('the Index listing the current universe', async () => {
+      const rows = await universeRows(w);
+      return rows.length === 1 && rows[0].current ? rows : null;
+    });
+    await js(w, `document.querySelector('.lum-index-universe[data-current] .lum-index-more').click()`);
+    expect(await until('the Duplicate action', () => clickButton(w, '.lum-index-menu', 'Duplicate'))).toBe(true);
+    const copy = await until('the duplicate in the Index', async () => (await universeRows(w)).find((r) => !r.current));
+    expect(copy.name).not.toBe('');
+
+    const folder = join(driver.dataHome, APP_FOLDER, 'Safety Copies');
+    const before = new Set(await readdir(folder).catch(() => [] as string[]));
+    await js(
+      w,
+      `const li = [...document.querySelectorAll('.lum-index-universe')].find((e) => !e.hasAttribute('data-current'));
+       li.querySelector('.lum-index-more').click();`,
+    );
+    expect(await until('the Delete action', () => clickButton(w, '.lum-index-menu', 'Delete…'))).toBe(true);
+    const question = await until('the confirmation', async () => {
+      const alert = await w.switchTo().alert();
+      return { alert, text: await alert.getText() };
+    });
+    expect(question.text).toContain(`Delete "${copy.name}"?`);
+    await question.alert.accept();
+    await until('the universe to leave the Index', async () => (await universeRows(w)).every((r) => r.name !== copy.name));
+
+    // The copy is in place before the delete goes ahead: no waiting for it here.
+    const written = (await readdir(folder)).filter((n) => !before.has(n) && n.endsWith('.verse'));
+    const safe = copy.name.replace(/[^A-Za-z0-9_ -]/g, '').trim().replace(/\s+/g, '-');
+    expect(written).toHaveLength(1);
+    expect(written[0]).toMatch(new RegExp(`^lum-safety-${safe}-\\d{4}-\\d\\d-\\d\\dT\\d\\d-\\d\\d-\\d\\d\\.verse$`));
+    // No temporary file is left beside it.
+    expect((await readdir(folder)).filter((n) => !before.has(n))).toEqual(written);
+
+    const envelope = JSON.parse(await readFile(join(folder, written[0]), 'utf8')) as Envelope;
+    expect(envelope.universe).toMatchObject({ type: 'universe', name: copy.name, exportName: copy.name });
+    expect(envelope.universe.bundle).toBeTypeOf('object');
+    // The copy holds the universe's content, the same globes the original has.
+    const bundleText = JSON.stringify(envelope.universe.bundle);
+    const originalGlobes = await js<string[]>(
+      w,
+      `return (JSON.parse(localStorage.getItem('lum-app-state') ?? '{"globes":[]}').globes ?? []).map((g) => g.title)`,
+    );
+    expect(originalGlobes.length).toBeGreaterThan(0);
+    for (const title of originalGlobes) expect(bundleText).toContain(JSON.stringify(title).slice(1, -1));
+    expect(first.name).not.toBe(copy.name);
+  });
+});
