@@ -63,7 +63,7 @@ std::string pageScript(int megabytes, int rounds) {
            "    // The plain side reads its bytes from a copy the bridge wrote once, untimed.\n"
            "    const source = folder + '/bench-source.verse';\n"
            "    await host.invoke('fs.writeTextFile', { path: source, contents: text, fsync: true });\n"
-           "    const bridgeMs = [], plainMs = [];\n"
+           "    const bridgeMs = [], plainMs = [], sinkMs = [];\n"
            "    const bridge = async (r) => {\n"
            "      const path = folder + '/lum-safety-Bench-2026-01-01T00-00-0' + r + '.verse';\n"
            "      const t0 = performance.now();\n"
@@ -71,12 +71,15 @@ std::string pageScript(int megabytes, int rounds) {
            "      bridgeMs.push(performance.now() - t0);\n"
            "      await host.invoke('fs.remove', { path });\n"
            "    };\n"
+           "    // The same message to a command that only takes it: the bridge's own share.\n"
+           "    const sink = async () => { const t0 = performance.now(); await host.invoke('bench_sink', { path: folder + '/unused', contents: text, fsync: true }); sinkMs.push(performance.now() - t0); };\n"
            "    const plain = async () => plainMs.push(await host.invoke('bench_plain_write', { from: source, folder }));\n"
            "    for (let r = 0; r < ROUNDS; r++) {\n"
            "      if (r % 2 === 0) { await bridge(r); await plain(); } else { await plain(); await bridge(r); }\n"
+           "      await sink();\n"
            "    }\n"
            "    await host.invoke('fs.remove', { path: source });\n"
-           "    await host.invoke('bench_report', { bytes: text.length, bridgeMs, plainMs });\n"
+           "    await host.invoke('bench_report', { bytes: text.length, bridgeMs, plainMs, sinkMs });\n"
            "  }\n"
            "  const go = () => run().catch((e) => host.invoke('bench_report', { error: String(e && e.message || e) }));\n"
            "  if (document.readyState === 'complete') setTimeout(go, 0); else addEventListener('load', () => setTimeout(go, 0), { once: true });\n"
@@ -128,10 +131,12 @@ Result<Json> report(const Json& args) {
     } else {
         const auto bridge = args.value("bridgeMs", std::vector<double>{});
         const auto plain = args.value("plainMs", std::vector<double>{});
+        const auto sink = args.value("sinkMs", std::vector<double>{});
         std::printf("bytes %.0f\n", args.value("bytes", 0.0));
         for (std::size_t i = 0; i < bridge.size() && i < plain.size(); i++)
             std::printf("round %zu: bridge %.0f ms, plain %.0f ms\n", i + 1, bridge[i], plain[i]);
-        std::printf("median: bridge %.0f ms, plain %.0f ms\n", median(bridge), median(plain));
+        std::printf("median: bridge %.0f ms, plain %.0f ms, message alone (no write) %.0f ms\n", median(bridge),
+                    median(plain), median(sink));
         std::printf("ratio %.2f\n", median(bridge) / median(plain));
     }
     std::fflush(stdout);
@@ -148,6 +153,11 @@ int main(int argc, char** argv) {
     options.extraCommands = [](HostContext&) {
         return std::vector<Command>{
             {"bench_plain_write", RunsOn::WorkerPool, [](const Json& a, const CommandContext&) { return plainWrite(a); }, {}},
+            {"bench_sink", RunsOn::WorkerPool,
+             [](const Json& a, const CommandContext&) -> Result<Json> {
+                 return Json(a.contains("contents") && a["contents"].is_string() ? a["contents"].get_ref<const std::string&>().size() : 0);
+             },
+             {}},
             {"bench_report", RunsOn::MainThread, [](const Json& a, const CommandContext&) { return report(a); }, {}},
         };
     };
