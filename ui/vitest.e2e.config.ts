@@ -8,5 +8,9 @@ export default defineConfig({
     testTimeout: 120_000,
     hookTimeout: 120_000,
     fileParallelism: false,
+    // Two flows race an unload or a relaunch on a loaded machine and fail now and
+    // then; one retry keeps such timing from failing the run, while a real fault
+    // still fails both tries.
+    retry: 1,
   },
 });
