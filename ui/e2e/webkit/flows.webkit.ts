@@ -1,6 +1,6 @@
 // A new user's first sessions in the real host (WebKitGTK): each step builds
 // on the one before, on one private data folder.
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { spawn } from 'node:child_process';
 import { join } from 'node:path';
 import type { WebDriver } from 'selenium-webdriver';
@@ -165,12 +165,39 @@ describe('quitting and relaunching the real host', () => {
   const disk = () => storedOnDisk(profile);
   const globesOnDisk = async () => (JSON.parse((await disk())['lum-app-state'] ?? '{"globes":[]}') as StoredState).globes.length;
 
+  const running = new Set<ReturnType<typeof spawn>>();
+  // An instance left by a failed try would take the next launch's files over.
+  afterEach(async () => {
+    for (const child of running) {
+      child.kill('SIGTERM');
+      if (child.exitCode === null && child.signalCode === null) await new Promise((ok) => child.once('exit', ok));
+    }
+    running.clear();
+  });
+
   /** Launches the host as a user does; answers a promise of its exit code. */
   async function launch(): Promise<{ input: RealInput; exited: Promise<number | null> }> {
     const child = spawn(HOST_BINARY, [], { env: profile.env, stdio: 'ignore' });
-    const exited = new Promise<number | null>((ok) => child.on('exit', ok));
+    running.add(child);
+    const exited = new Promise<number | null>((ok) =>
+      child.on('exit', (code) => {
+        running.delete(child);
+        ok(code);
+      }),
+    );
     return { input: await realInput(null), exited };
   }
+
+  /** Presses `combo` until `done` holds: the window shows before the page listens. */
+  const pressUntil = (what: string, input: RealInput, combo: string, done: () => Promise<boolean>) =>
+    until(
+      what,
+      async () => {
+        await input.key(combo);
+        return until(what, async () => done(), 8_000).catch(() => false);
+      },
+      60_000,
+    );
 
   it('shows the dark theme from the first frame to the booted universe, never a light window', async () => {
     const fresh = await makeProfile();
@@ -198,25 +225,16 @@ describe('quitting and relaunching the real host', () => {
     await until('the starter universe on disk', async () => (await disk())['lum-app-state'], 60_000);
     const starter = await globesOnDisk();
     // The terms gate holds the focus on its button.
-    await first.input.key('Return');
-    await until('the acceptance on disk', async () => (await disk())['lum-terms-acceptance']);
-    await first.input.key('ctrl+g');
-    await until('the new globe on disk', async () => (await globesOnDisk()) === starter + 1);
+    await pressUntil('the acceptance on disk', first.input, 'Return', async () => (await disk())['lum-terms-acceptance'] !== undefined);
+    await pressUntil('the new globe on disk', first.input, 'ctrl+g', async () => (await globesOnDisk()) >= starter + 1);
+    expect(await globesOnDisk()).toBe(starter + 1);
     await first.input.key('ctrl+q');
     expect(await first.exited).toBe(0);
 
     const second = await launch();
-    // No gate this time, and the keys reach the universe left at quit. The
-    // window shows before the page listens, so a key may need repeating: a
+    // No gate this time, and the keys reach the universe left at quit: a
     // relaunch that lost the first globe could still reach only starter + 1.
-    await until(
-      'a second new globe on disk',
-      async () => {
-        await second.input.key('ctrl+g');
-        return until('the globe', async () => (await globesOnDisk()) >= starter + 2, 3_000).catch(() => false);
-      },
-      60_000,
-    );
+    await pressUntil('a second new globe on disk', second.input, 'ctrl+g', async () => (await globesOnDisk()) >= starter + 2);
     await second.input.key('ctrl+q');
     expect(await second.exited).toBe(0);
     expect(await globesOnDisk()).toBeGreaterThanOrEqual(starter + 2);

@@ -292,6 +292,9 @@ export async function startDriver(extraEnv: NodeJS.ProcessEnv = {}): Promise<Dri
       const caps = new Capabilities();
       caps.set('webkitgtk:browserOptions', { binary: HOST_BINARY, args: ['--automation', ...extraArgs] });
       caps.set('pageLoadStrategy', 'none');
+      // A dialog stays open for the flow to read and answer; the default would
+      // dismiss it, and with it the user's answer, on the next command.
+      caps.set('unhandledPromptBehavior', 'ignore');
       const driver = await WebDriver.createSession(new Executor(new HttpClient(url)), caps);
       sessions.add(driver);
       const quit = driver.quit.bind(driver);

@@ -1,7 +1,7 @@
 // Deleting a universe from the Index in the real host leaves a rescue copy in
 // the Safety Copies folder, written through the bridge. WebDriver keeps web
 // storage in memory, but the folder is real and read here from disk.
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { readFile, readdir } from 'node:fs/promises';
 import { join } from 'node:path';
 import type { WebDriver } from 'selenium-webdriver';
@@ -14,13 +14,24 @@ interface Envelope {
   universe: { type: string; id: string; name: string; exportName: string; bundle: unknown };
 }
 
-/** Clicks the first button whose text (trimmed) is `text`, inside `scope`. */
-const clickButton = (w: WebDriver, scope: string, text: string) =>
-  js<boolean>(
-    w,
-    `const b = [...document.querySelectorAll(${JSON.stringify(scope)} + ' button')].find((e) => e.textContent.trim() === ${JSON.stringify(text)});
-     if (!b) return false; b.click(); return true;`,
-  );
+/**
+ * Clicks the first button whose text (trimmed) is `text`, inside `scope`. A
+ * click that opens a modal confirmation holds the script's own answer behind
+ * the dialog, and WebDriver then reports the open dialog instead: that too
+ * means the click happened.
+ */
+const clickButton = async (w: WebDriver, scope: string, text: string): Promise<boolean> => {
+  try {
+    return await js<boolean>(
+      w,
+      `const b = [...document.querySelectorAll(${JSON.stringify(scope)} + ' button')].find((e) => e.textContent.trim() === ${JSON.stringify(text)});
+       if (!b) return false; b.click(); return true;`,
+    );
+  } catch (e) {
+    if (e instanceof Error && e.name === 'UnexpectedAlertOpenError') return true;
+    throw e;
+  }
+};
 
 const universeRows = (w: WebDriver) =>
   js<{ name: string; current: boolean }[]>(
@@ -35,11 +46,12 @@ describe('rescue copies in the real host', () => {
   let driver: Driver;
   let w: WebDriver;
 
-  beforeAll(async () => {
+  // A fresh application for every try, so a retry does not meet the first try's state.
+  beforeEach(async () => {
     driver = await startDriver();
     w = await driver.launch();
   });
-  afterAll(async () => {
+  afterEach(async () => {
     await driver?.stop();
   });
 

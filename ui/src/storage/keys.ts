@@ -39,6 +39,8 @@ export const KEY_SYNC_SEQ = 'lum-sync-seq';
 export const KEY_STORAGE_COMPACT_GLOBAL_TS = 'lum-storage-compact-global-ts';
 /** Present while a database rebuild runs: where its backup is and what it must restore. */
 export const KEY_COMPACTION_REBUILD = 'lum-compaction-rebuild';
+/** Card text a window kept on leaving, before its database write could finish. */
+export const KEY_CARD_TEXT_UNSAVED = 'lum-card-text-unsaved';
 
 export function iconLibrarySlotKey(slot: IconLibrarySlot): string {
   return KEY_ICON_LIBRARY_SLOT_PREFIX + String(slot);
@@ -60,6 +62,7 @@ export const GLOBAL_KEYS: ReadonlySet<string> = new Set([
   KEY_TERMS_ACCEPTANCE,
   KEY_STORAGE_COMPACT_GLOBAL_TS,
   KEY_COMPACTION_REBUILD,
+  KEY_CARD_TEXT_UNSAVED,
 ]);
 
 export function isGlobalKey(key: string): boolean {

@@ -8,6 +8,7 @@ import { CloseIcon } from '../editor/icons';
 import { flush } from '../meta';
 import { hostWindow, isHost } from '../../host';
 import { product } from '../../product';
+import { leaveCardTextStore } from '../../storage/cardTextStore';
 import { onKvChange } from '../../storage/facilities/kv';
 import { KEY_ACTIVE_UNIVERSE_ID } from '../../storage/keys';
 import { getActiveUniverseId, getUniverse } from '../../storage/universes/registry';
@@ -37,6 +38,11 @@ const brand = product.identifier.split('.')[1] ?? '';
 /** Saves in the background; a failure is logged and the records stay dirty for the next try. */
 function saveQuietly(): void {
   flush().catch((err: unknown) => console.warn('[drafting] flush failed:', err));
+}
+
+/** Going away: what the write cannot finish in time is kept for the next window. */
+function saveOnLeaving(): void {
+  leaveCardTextStore(getActiveUniverseId()).catch((err: unknown) => console.warn('[drafting] flush failed:', err));
 }
 
 function useActiveUniverse(): { id: string | null; name: string } {
@@ -104,13 +110,13 @@ export function DraftingWindow({ initialCardId, alert = (t) => window.alert(t), 
       if (document.visibilityState === 'hidden') saveQuietly();
     };
     window.addEventListener('blur', saveQuietly);
-    window.addEventListener('pagehide', saveQuietly);
-    window.addEventListener('beforeunload', saveQuietly);
+    window.addEventListener('pagehide', saveOnLeaving);
+    window.addEventListener('beforeunload', saveOnLeaving);
     document.addEventListener('visibilitychange', onHidden);
     return () => {
       window.removeEventListener('blur', saveQuietly);
-      window.removeEventListener('pagehide', saveQuietly);
-      window.removeEventListener('beforeunload', saveQuietly);
+      window.removeEventListener('pagehide', saveOnLeaving);
+      window.removeEventListener('beforeunload', saveOnLeaving);
       document.removeEventListener('visibilitychange', onHidden);
     };
   }, []);

@@ -3,37 +3,10 @@
 // reads as absent.
 
 import { cardTextStore, type CardTextStore } from '../../storage/cardTextStore';
-import { TEXT_SIZES, type CardMeta, type CardMetaPatch } from './types';
+import { cleanCardMeta } from './clean';
+import type { CardMeta, CardMetaPatch } from './types';
 
-type Check = (v: unknown) => boolean;
-const isString: Check = (v) => typeof v === 'string';
-const isNumber: Check = (v) => typeof v === 'number' && Number.isFinite(v);
-const FIELD_CHECKS: Record<keyof CardMeta, Check> = {
-  headline: isString,
-  textHtml: isString,
-  textSize: (v) => TEXT_SIZES.includes(v as never),
-  tags: (v) => Array.isArray(v) && v.every(isString),
-  searchPhrases: isString,
-  textPanelRatio: (v) => isNumber(v) && (v as number) >= 0 && (v as number) <= 1,
-  drawingText: isString,
-  alertAt: isString,
-  alertKind: (v) => v === 'alert' || v === 'highlight',
-  createdAt: isNumber,
-  updatedAt: isNumber,
-};
-
-/** The record itself when every known field has its type, else a copy without the bad ones. */
-export function cleanCardMeta(raw: unknown): CardMeta {
-  if (typeof raw !== 'object' || raw === null || Array.isArray(raw)) return {};
-  const record = raw as Record<string, unknown>;
-  const bad = Object.keys(record).filter(
-    (k) => k in FIELD_CHECKS && !FIELD_CHECKS[k as keyof CardMeta](record[k]),
-  );
-  if (bad.length === 0) return record as CardMeta;
-  const copy = { ...record };
-  for (const k of bad) delete copy[k];
-  return copy as CardMeta;
-}
+export { cleanCardMeta } from './clean';
 
 export interface CardMetaAccess {
   get(cardId: string): CardMeta | undefined;

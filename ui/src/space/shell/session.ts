@@ -54,7 +54,7 @@ export function createShellSession(initial: AppState): ShellSession {
       connectAppStatePersistence(store, onAppStateWrite),
       connectLightweightSave(store, lightweightSave),
       installAppStateLifecycleFlush(),
-      installCardTextLifecycleFlush(() => cardTextStore.flush()),
+      installCardTextLifecycleFlush(() => cardTextStore.leave(getWindowUniverseId())),
       installOrphanIntake(defaultOrphanDeps(store, getWindowUniverseId)),
       startMindMapMessages({ getState: store.getState, setState: store.replace }),
     ];

@@ -2,7 +2,7 @@
 // stop it; anything else that escapes shows the boot error screen.
 
 import { initBlobStore } from '../blobStore';
-import { initCardTextStore } from '../cardTextStore';
+import { initCardTextStore, replayUnsavedCardText } from '../cardTextStore';
 import type { UniverseRecord } from '../universes/types';
 import { setWindowUniverseId } from '../universes/windowContext';
 import { showBootError } from './bootError';
@@ -44,6 +44,10 @@ export async function startMainWindow(deps: MainStartupDeps): Promise<void> {
     }
     const universe = await (deps.initUniverses ?? initUniversesAndMigrate)();
     setWindowUniverseId(universe.id);
+    // Words typed just before the last window went away, not yet in the database.
+    await replayUnsavedCardText(universe.id).catch((err: unknown) =>
+      console.warn('[boot] unsaved card text kept for the next start:', err),
+    );
 
     await compactPresenterStore().catch(() => {});
 

@@ -5,11 +5,12 @@
 // different fields from two windows are both kept.
 
 import { requestToPromise } from '../facilities/idb';
-import { kvGet } from '../facilities/kv';
-import { cardMetaKey, DB_CARDTEXT } from '../keys';
+import { kvGet, kvRemove, kvSet } from '../facilities/kv';
+import { cardMetaKey, DB_CARDTEXT, KEY_CARD_TEXT_UNSAVED } from '../keys';
 import { createSharedDatabase } from '../blobStore/sharedOpen';
 import { deleteUnreferenced, readAllEntries, replaceEntries, settle } from '../blobStore/txn';
 import type { CardMeta, CardMetaPatch } from '../../cards/meta/types';
+import { cardsToReplay, mergeUnsavedText, parseUnsavedText, unsavedCard, UNSAVED_TEXT_VERSION, type UnsavedCard } from './unsavedText';
 
 export const CARDTEXT_DB_VERSION = 1;
 export const CARDTEXT_STORE = 'cardText';
@@ -38,8 +39,10 @@ function withFields(base: CardMeta, from: CardMeta, fields: ReadonlySet<string>)
   return overlay(base, patch as CardMetaPatch);
 }
 
-export function createCardTextStore(options: { flushDelayMs?: number } = {}) {
+export function createCardTextStore(options: { flushDelayMs?: number; unsavedKey?: string; now?: () => number } = {}) {
   const delay = options.flushDelayMs ?? CARDTEXT_FLUSH_DELAY_MS;
+  const unsavedKey = options.unsavedKey ?? KEY_CARD_TEXT_UNSAVED;
+  const now = options.now ?? Date.now;
   let cache = new Map<string, CardMeta>();
   let dirty = new Set<string>();
   // Per dirty card, the fields merged here since they were last written.
@@ -160,6 +163,47 @@ export function createCardTextStore(options: { flushDelayMs?: number } = {}) {
     }, delay);
   }
 
+  /**
+   * Keeps what is not yet written in the key-value store, at once: the window
+   * is going away and the database write may not get to finish. Answers the
+   * cards kept, or null when there was nothing to keep or it could not be kept.
+   */
+  function keepUnsaved(universeId: string | null): Record<string, UnsavedCard> | null {
+    if (dirty.size === 0 || universeId === null) return null;
+    const cards: Record<string, UnsavedCard> = {};
+    for (const id of dirty) {
+      const record = cache.get(id);
+      const fields = changed.get(id);
+      if (record && fields && fields.size > 0) cards[id] = unsavedCard(record, fields);
+    }
+    if (Object.keys(cards).length === 0) return null;
+    const next = mergeUnsavedText(parseUnsavedText(kvGet(unsavedKey)), { v: UNSAVED_TEXT_VERSION, universeId, at: now(), cards });
+    try {
+      kvSet(unsavedKey, JSON.stringify(next));
+      return cards;
+    } catch (err) {
+      console.warn('[cardTextStore] could not keep unsaved card text on leaving:', err);
+      return null;
+    }
+  }
+
+  /** Drops the kept cards that are now written, leaving any other window's. */
+  function forgetWritten(cards: Record<string, UnsavedCard>): void {
+    const stored = parseUnsavedText(kvGet(unsavedKey));
+    if (!stored) return;
+    const left = { ...stored.cards };
+    for (const [id, card] of Object.entries(cards)) {
+      if (left[id] && JSON.stringify(left[id]) === JSON.stringify(card)) delete left[id];
+    }
+    try {
+      if (Object.keys(left).length === 0) kvRemove(unsavedKey);
+      else kvSet(unsavedKey, JSON.stringify({ ...stored, cards: left }));
+    } catch (err) {
+      // The copy stays; replaying it later writes the same text again.
+      console.warn('[cardTextStore] could not drop the kept card text:', err);
+    }
+  }
+
   return {
     /** Start-up load, once per window; later calls share the first run. */
     init(): Promise<void> {
@@ -199,6 +243,45 @@ export function createCardTextStore(options: { flushDelayMs?: number } = {}) {
 
     /** Writes every dirty record now; rejects when the write fails. */
     flush,
+
+    keepUnsaved,
+
+    /**
+     * The window is going away: keeps what is not yet written, then starts
+     * the database write; once that lands the kept copy is no longer needed.
+     */
+    async leave(universeId: string | null): Promise<void> {
+      const kept = keepUnsaved(universeId);
+      await flush();
+      if (kept) forgetWritten(kept);
+    },
+
+    /**
+     * Lays card text kept by a window that went away over the records of
+     * `universeId`, writes it, and only then forgets it. Answers how many
+     * cards it brought back.
+     */
+    async replayUnsaved(universeId: string): Promise<number> {
+      const text = kvGet(unsavedKey);
+      if (text === null) return 0;
+      const unsaved = parseUnsavedText(text);
+      if (!unsaved) {
+        console.warn('[cardTextStore] ignored unreadable unsaved card text');
+        return 0;
+      }
+      if (unsaved.universeId !== universeId) return 0;
+      const replay = cardsToReplay(unsaved, (id) => cache.get(id)?.updatedAt);
+      for (const [id, patch] of replay) {
+        cache.set(id, overlay(cache.get(id), patch));
+        dirty.add(id);
+        for (const f of Object.keys(patch)) changedOf(id).add(f);
+      }
+      await flush();
+      // Kept again meanwhile by another window: that text is not yet written.
+      if (kvGet(unsavedKey) === text) kvRemove(unsavedKey);
+      if (replay.length > 0) console.log(`[cardTextStore] brought back unsaved text of ${replay.length} cards`);
+      return replay.length;
+    },
     hasPendingWrites: (): boolean => dirty.size > 0,
 
     snapshot(): Record<string, CardMeta> {

@@ -12,3 +12,5 @@ export const refreshCardText = cardTextStore.refreshCardText;
 export const restoreAllCardText = cardTextStore.restoreAllCardText;
 export const deleteOrphanedCardText = cardTextStore.deleteOrphanedCardText;
 export const readLegacyCardMeta = cardTextStore.readLegacyCardMeta;
+export const leaveCardTextStore = cardTextStore.leave;
+export const replayUnsavedCardText = cardTextStore.replayUnsaved;
