@@ -1,5 +1,6 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser, Page } from 'playwright-core';
+import { PNG } from 'pngjs';
 import { checkPageErrorsPerTest, launchBrowser, startDevServer, watchPageErrors, type RunningServer } from './harness';
 import { emptyAppState } from '../src/space/state/appState';
 import type { AppState, Globe } from '../src/space/state/types';
@@ -41,11 +42,11 @@ describe('space canvas gestures', () => {
     await server?.close();
   });
 
-  async function open(state: AppState, headlines: Record<string, string> = {}, snowGlobe = false): Promise<Page> {
+  async function open(state: AppState, headlines: Record<string, string> = {}, snowGlobe = false, still = false): Promise<Page> {
     const context = await browser.newContext({ viewport: VIEW });
     await context.addInitScript((f) => {
       (window as unknown as { __canvasFixture: unknown }).__canvasFixture = f;
-    }, { state, headlines, snowGlobe });
+    }, { state, headlines, snowGlobe, still });
     const page = await watchPageErrors(context).newPage();
     await page.goto(`${server.url}/e2e/pages/canvas.html`);
     await page.waitForFunction(() => !!window.__canvas && !!document.querySelector('.lum-canvas'));
@@ -249,5 +250,50 @@ describe('space canvas gestures', () => {
     const selected = await page.locator('.lum-tray-card.is-selected').evaluateAll((els) => els.map((e) => e.getAttribute('data-tray-card')));
     expect(selected).toEqual(['t2', 't3']);
     await page.close();
+  });
+
+  it('a moon passing its host’s title leaves every letter of the title as it was drawn', async () => {
+    const host = globe('host', 0.3, 0.5, { title: 'Host Globe Title' });
+    // Just past straight below its host, the moon's rings cross the host's title.
+    const moon = globe('moon', 0.9, 0.9, { title: 'Moon', moonOfGlobeId: 'host', moonAngle0: 0.6 * Math.PI, shrunk: true });
+    const centre = norm(0.3, 0.5);
+    // The title's row, under the orb.
+    const clip = { x: centre.x - 100, y: centre.y + 68, width: 200, height: 24 };
+    const near = (png: PNG, i: number) => png.data[i] + png.data[i + 1] + png.data[i + 2] > 3 * 120;
+    const shot = async (state: AppState) => {
+      const page = await open(state, {}, false, true);
+      // Painted once the title's letters are there.
+      let png = new PNG();
+      await expect
+        .poll(async () => {
+          png = PNG.sync.read(await page.screenshot({ clip }));
+          let n = 0;
+          for (let i = 0; i < png.data.length; i += 4) if (near(png, i)) n++;
+          return n;
+        }, { timeout: 20_000 })
+        .toBeGreaterThan(30);
+      await page.close();
+      return png;
+    };
+    const alone = await shot(appState({ globes: [host] }));
+    const passed = await shot(appState({ globes: [host, moon] }));
+    // The letters and the pixel around each: a line crossing the title shows there.
+    const { width, height } = alone;
+    const zone = new Set<number>();
+    for (let y = 0; y < height; y++)
+      for (let x = 0; x < width; x++) {
+        if (!near(alone, (y * width + x) * 4)) continue;
+        for (let dy = -1; dy <= 1; dy++)
+          for (let dx = -1; dx <= 1; dx++) if (x + dx >= 0 && x + dx < width && y + dy >= 0 && y + dy < height) zone.add((y + dy) * width + x + dx);
+      }
+    let letters = 0;
+    let kept = 0;
+    for (const p of zone) {
+      const i = p * 4;
+      letters++;
+      if (Math.abs(passed.data[i] - alone.data[i]) + Math.abs(passed.data[i + 1] - alone.data[i + 1]) + Math.abs(passed.data[i + 2] - alone.data[i + 2]) < 60) kept++;
+    }
+    // Drawn over the title, the moon's rings changed about a fifth of these.
+    expect(kept / letters).toBeGreaterThan(0.93);
   });
 });

@@ -17,6 +17,7 @@ interface Fixture {
   inset?: number;
   snowGlobe?: boolean;
   mode?: 'space' | 'paper';
+  still?: boolean;
 }
 
 declare global {
@@ -52,7 +53,7 @@ function Page() {
         state={state}
         selection={selection}
         mode={fixture.mode ?? 'space'}
-        still={false}
+        still={fixture.still ?? false}
         paused={false}
         inset={fixture.inset ?? 0}
         snowGlobeShown={fixture.snowGlobe ?? false}

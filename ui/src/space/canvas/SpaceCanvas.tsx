@@ -310,6 +310,11 @@ export function SpaceCanvas(props: SpaceCanvasProps) {
           <div className="lum-layer" data-band-surface>
             {templates.filter((t) => t.inFront === false).map(templateSlot)}
           </div>
+          {/* Moons pass behind signs and their host, so the titles they circle stay readable. */}
+          <div className="lum-layer" data-band-surface>
+            {globePlaces.filter((p) => p.binding.kind === 'moon').map(globeSlot)}
+            {cubePlaces.filter((p) => p.binding.kind === 'moon').map(cubeSlot)}
+          </div>
           <div className="lum-layer" data-band-surface>
             {signs.filter((s) => !s.inFront).map(signSlot)}
           </div>
@@ -331,10 +336,6 @@ export function SpaceCanvas(props: SpaceCanvasProps) {
           </div>
           <div className="lum-layer" data-band-surface>
             {globePlaces.filter((p) => p.binding.kind !== 'moon' && p.binding.kind !== 'rider').map(globeSlot)}
-          </div>
-          <div className="lum-layer" data-band-surface>
-            {globePlaces.filter((p) => p.binding.kind === 'moon').map(globeSlot)}
-            {cubePlaces.filter((p) => p.binding.kind === 'moon').map(cubeSlot)}
           </div>
           <div className="lum-layer" data-band-surface>
             {templates.filter((t) => t.inFront !== false).map(templateSlot)}

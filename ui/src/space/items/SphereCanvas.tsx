@@ -43,6 +43,7 @@ type Mark = 'match' | 'alert' | 'highlight' | null;
 const MARK_COLOURS: Record<Exclude<Mark, null>, string> = { match: '#6fa6c9', alert: '#FF6452', highlight: '#FFDE3D' };
 const TEXT = { space: '#ECEEF2', paper: '#15171C' } as const;
 const ACCENT = { space: '#6FA6C9', paper: '#D23A2E' } as const;
+const HALO = { space: '#08090B', paper: '#FFFFFF' } as const;
 const RAD = Math.PI / 180;
 
 // ---- tile faces ----
@@ -108,7 +109,8 @@ function face(cardId: Id, s: CardSummary, index: number, mark: Mark, w: number, 
 // ---- what does not turn ----
 
 const RING_WIDTH: Record<'gallery' | 'attached', [number, number]> = { gallery: [5, 2], attached: [2.5, 1] };
-const TITLE_FONT: Record<'gallery' | 'attached', number> = { gallery: 12, attached: 8 };
+// 8 px for a moon drew under 6 px at the usual stage scale, too small to read.
+const TITLE_FONT: Record<'gallery' | 'attached', number> = { gallery: 12, attached: 10 };
 
 function ringHalf(ctx: CanvasRenderingContext2D, size: 'gallery' | 'attached', colour: string, half: 'back' | 'front'): void {
   const d = GLOBE_DIMS[size];
@@ -177,7 +179,13 @@ function paintFront(ctx: CanvasRenderingContext2D, p: SphereCanvasProps): void {
   ctx.globalAlpha = untitled ? 0.45 : 1;
   // The title sits at the bottom of the globe's element, under the orb.
   const baseline = d.boxH - d.boxW / 2 - 2;
-  ctx.fillText(ellipsis(ctx, untitled ? 'Untitled' : p.title, p.size === 'gallery' ? 200 : 90), 0, baseline);
+  const text = ellipsis(ctx, untitled ? 'Untitled' : p.title, p.size === 'gallery' ? 200 : 90);
+  // A halo in the canvas colour keeps the title readable over a passing moon or a sign.
+  ctx.strokeStyle = HALO[p.mode];
+  ctx.lineWidth = 3;
+  ctx.lineJoin = 'round';
+  ctx.strokeText(text, 0, baseline);
+  ctx.fillText(text, 0, baseline);
   ctx.globalAlpha = 1;
 }
 
