@@ -1,5 +1,6 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { bundleWithCards, freshWorld, recordConsole, type World } from '../universes/testing';
+import { appStateText, bundleWithCards, freshWorld, recordConsole, type World } from '../universes/testing';
+import { injectFault, kvUsedChars, limitKvSpace } from '../testing/faults';
 import type { SeedUniverse } from './seeds';
 
 let w: World;
@@ -104,5 +105,67 @@ describe('choosing the active universe at start-up', () => {
     expect(errors[0]).toMatch(
       /^\[universes\] STORAGE EVICTION DETECTED — Chrome wiped 2 universe\(s\) from IndexedDB: Lost one, Lost two\. Active universe content survives via localStorage\./,
     );
+  });
+});
+
+describe('a full key-value store at the last save', () => {
+  /** A open and live; its newest app state reaches the record but not the full key-value store. */
+  async function savedWhileFull() {
+    const a = await w.registry.createUniverseFromBundle('A', bundleWithCards('a', ['c1']));
+    const { unpackBundle } = await import('../bundle/unpack');
+    await unpackBundle(a.bundle);
+    w.registry.setActiveUniverseId(a.id);
+    w.windowContext.setWindowUniverseId(a.id);
+    const before = localStorage.getItem('lum-app-state');
+    const newest = appStateText('a', ['c1', 'made-while-full']);
+    const { appStateWriter } = await import('../appStateWrite');
+    const full = injectFault('kv-quota', 1, { sticky: true });
+    recordConsole('warn');
+    recordConsole('error');
+    full.arm();
+    try {
+      appStateWriter.schedule(() => newest);
+      appStateWriter.flush();
+      expect((await w.fullSave.fullSave()).outcome).toBe('saved');
+    } finally {
+      full.remove();
+      appStateWriter.cancel();
+    }
+    // The live store kept the older state; the record holds the newest.
+    expect(localStorage.getItem('lum-app-state')).toBe(before);
+    return { a, newest };
+  }
+
+  it('start-up rebuilds the live state from the record, and the next save keeps the newest state', async () => {
+    const { a, newest } = await savedWhileFull();
+    expect((await w.registry.getUniverse(a.id))?.keyValueBehind).toBe(true);
+
+    const warn = recordConsole('warn');
+    expect((await run()).id).toBe(a.id);
+    expect(localStorage.getItem('lum-app-state')).toBe(newest);
+    expect(warn.some((l) => l.includes('rebuilt the live state of "A" from its last save'))).toBe(true);
+
+    expect((await w.fullSave.fullSave()).outcome).toBe('saved');
+    const record = await w.registry.getUniverse(a.id);
+    expect(record?.bundle.localStorage['lum-app-state']).toBe(newest);
+    expect(record?.keyValueBehind).toBeUndefined();
+  });
+
+  it('when the store is still full at start-up, saving stays paused and the record is untouched', async () => {
+    const { a, newest } = await savedWhileFull();
+    const stale = localStorage.getItem('lum-app-state');
+    // Still no room for the newest state (it is longer than what is stored).
+    const unlimit = limitKvSpace(kvUsedChars() + 4);
+    const errors = recordConsole('error');
+    try {
+      expect((await run()).id).toBe(a.id);
+    } finally {
+      unlimit();
+    }
+    expect(errors.some((l) => l.includes('could not rebuild the live state from the last save'))).toBe(true);
+    // "Reverted" means the live store is as it was, and no save may replace the record.
+    expect(localStorage.getItem('lum-app-state')).toBe(stale);
+    expect((await w.fullSave.fullSave()).outcome).toBe('failed');
+    expect((await w.registry.getUniverse(a.id))?.bundle.localStorage['lum-app-state']).toBe(newest);
   });
 });

@@ -128,6 +128,23 @@ async function repairDamagedLiveState(records: UniverseRecord[]): Promise<Univer
   return record;
 }
 
+/**
+ * The key-value store was full when the active universe was last saved, so
+ * the record is newer than the live state: rebuild the live state from it
+ * before anything can save the older one over it.
+ */
+async function rebuildBehindLiveState(record: UniverseRecord): Promise<UniverseRecord> {
+  try {
+    await unpackBundle(record.bundle);
+    console.warn(`[universes] rebuilt the live state of "${record.name}" from its last save (the key-value store had been full)`);
+  } catch (err) {
+    console.error('[universes] could not rebuild the live state from the last save; saving stays paused:', err);
+    markLiveStateDamaged(record.id);
+  }
+  await refreshMirror();
+  return record;
+}
+
 export async function initUniversesAndMigrate(
   deps: InitUniversesDeps = { loadSeeds, ready: blobStoreReady },
 ): Promise<UniverseRecord> {
@@ -143,6 +160,7 @@ export async function initUniversesAndMigrate(
   const activeId = getActiveUniverseId();
   const active = activeId === null ? undefined : records.find((r) => r.id === activeId);
   if (active) {
+    if (active.keyValueBehind) return rebuildBehindLiveState(active);
     await refreshMirror();
     return active;
   }

@@ -1,7 +1,7 @@
 // The universe database's operations, the registry mirror and the active id.
 
 import { kvGet, kvSet } from '../facilities/kv';
-import { KEY_ACTIVE_UNIVERSE_ID, KEY_UNIVERSE_REGISTRY, KEY_VIEW_MODE, readViewMode } from '../keys';
+import { KEY_ACTIVE_UNIVERSE_ID, KEY_APP_STATE, KEY_UNIVERSE_REGISTRY, KEY_VIEW_MODE, readViewMode } from '../keys';
 import { assertValidBundle } from '../bundle/validate';
 import { getPackedForId, hasPackedForMark } from '../bundle/packedFor';
 import { dbDelete, dbGet, dbGetAll, dbPut } from './db';
@@ -150,7 +150,11 @@ function show(id: string | null | undefined): string {
 }
 
 /** Stores `bundle` as the record of `id`. Refuses a bundle packed for another universe. */
-export async function saveUniverseBundle(id: string, bundle: UniverseBundle): Promise<UniverseRecord> {
+export async function saveUniverseBundle(
+  id: string,
+  bundle: UniverseBundle,
+  options: { keyValueBehind?: boolean } = {},
+): Promise<UniverseRecord> {
   if (hasPackedForMark(bundle)) {
     const mark = getPackedForId(bundle);
     if (mark !== id) {
@@ -166,7 +170,9 @@ export async function saveUniverseBundle(id: string, bundle: UniverseBundle): Pr
       `saveUniverseBundle: universe ${id} not found in IDB — cannot save. This usually means IDB was evicted; full state may still be in localStorage and will be recovered on next reload.`,
     );
   }
-  const saved: UniverseRecord = { ...record, bundle, history: [], updatedAt: Date.now() };
+  const { keyValueBehind: _, ...rest } = record;
+  const saved: UniverseRecord = { ...rest, bundle, history: [], updatedAt: Date.now() };
+  if (options.keyValueBehind) saved.keyValueBehind = true;
   await dbPut(saved);
   await mirrorAfterChange();
   return saved;
@@ -190,5 +196,8 @@ export async function saveActiveUniverseBundle(
     );
     return null;
   }
-  return saveUniverseBundle(mark, bundle);
+  // The key-value store may have refused the newest app state that the bundle carries.
+  const keyValueBehind = (bundle.localStorage[KEY_APP_STATE] ?? null) !== kvGet(KEY_APP_STATE);
+  if (keyValueBehind) console.warn('[universes] the saved universe holds an app state the key-value store could not keep');
+  return saveUniverseBundle(mark, bundle, { keyValueBehind });
 }

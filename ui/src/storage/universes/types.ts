@@ -14,6 +14,12 @@ export interface UniverseRecord {
   bundle: UniverseBundle;
   /** Always empty; older versions kept rollback bundles here. */
   history: unknown[];
+  /**
+   * Set when the key-value store refused the app state this record holds (it
+   * was full): the live store is older than the record, and start-up must
+   * rebuild it from here before anything saves over the record.
+   */
+  keyValueBehind?: boolean;
 }
 
 export interface UniverseMeta {
