@@ -137,6 +137,44 @@ describe('a new user in the real host', () => {
     );
   });
 
+  it('draws the tray’s marquee from the press to the pointer and selects the cards it spans', async () => {
+    const trayCards = () => js<number>(w, `return document.querySelectorAll('[data-tray-card]').length`);
+    // Two more cards for the tray: each opens in the editor, Escape puts it away.
+    for (let n = 0; n < 2; n++) {
+      const before = await trayCards();
+      await press('ctrl+k');
+      await until('an opened card', async () => (await storedState(w)).openedCardId);
+      await press('Escape');
+      await until('the card in the tray', async () => (await storedState(w)).openedCardId === null && (await trayCards()) > before);
+    }
+    const centres = await js<{ x: number; y: number }[]>(
+      w,
+      `return [...document.querySelectorAll('[data-tray-card]')].map((e) => {
+         const r = e.getBoundingClientRect();
+         return { x: Math.round(r.x + r.width / 2), y: Math.round(r.y + r.height / 2) };
+       })`,
+    );
+    expect(centres.length).toBeGreaterThanOrEqual(3);
+    const [first, , third] = centres;
+    await input.move(first);
+    await input.down();
+    await input.move({ x: third.x, y: third.y + 4 }, 8);
+    // The box follows the pointer a frame or so behind.
+    const box = await until('the marquee to reach the pointer', async () => {
+      const r = await js<{ x: number; y: number; right: number } | null>(
+        w,
+        `const r = document.querySelector('.lum-marquee')?.getBoundingClientRect();
+         return r ? { x: r.x, y: r.y, right: r.right } : null;`,
+      );
+      return r && Math.abs(r.right - third.x) < 6 ? r : null;
+    }, 10_000);
+    await input.up();
+    expect(Math.abs(box.x - first.x)).toBeLessThan(6);
+    expect(Math.abs(box.y - first.y)).toBeLessThan(6);
+    await until('three tray cards selected', async () => (await js<number>(w, `return document.querySelectorAll('.lum-tray-card.is-selected').length`)) === 3);
+    await press('Escape');
+  });
+
   it('hands a .verse file from a second launch to the running instance', async () => {
     const second = spawn(HOST_BINARY, [join(import.meta.dirname, 'fixtures/Voyage.verse')], {
       env: driver.env,
