@@ -1,7 +1,7 @@
 import { readFile } from 'node:fs/promises';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { launchBrowser, startDevServer, type RunningServer } from './harness';
+import { describe, expect, it } from 'vitest';
+import type { BrowserContext, Page } from 'playwright-core';
+import { acceptTermsBeforeBoot, browserSuite, checkPageErrorsPerTest } from './harness';
 import type { CardsPage } from './pages/cards';
 
 declare const cardsPage: CardsPage;
@@ -59,29 +59,14 @@ const appState = (page: Page) =>
       },
   );
 
-describe('cards in the browser', () => {
-  let browser: Browser;
-  let dev: RunningServer;
-  const contexts: BrowserContext[] = [];
+checkPageErrorsPerTest();
 
-  beforeAll(async () => {
-    dev = await startDevServer();
-    browser = await launchBrowser();
-  });
-  afterAll(async () => {
-    for (const c of contexts) await c.close();
-    await browser?.close();
-    await dev?.close();
-  });
+describe('cards in the browser', () => {
+  const suite = browserSuite();
 
   async function freshContext(): Promise<BrowserContext> {
-    const context = await browser.newContext({ viewport: { width: 1280, height: 820 }, acceptDownloads: true });
-    contexts.push(context);
-    await context.addInitScript(() => {
-      if (localStorage.getItem('lum-terms-acceptance') === null) {
-        localStorage.setItem('lum-terms-acceptance', JSON.stringify({ version: 1, acceptedAt: new Date().toISOString() }));
-      }
-    });
+    const context = await suite.context({ viewport: { width: 1280, height: 820 }, acceptDownloads: true });
+    await acceptTermsBeforeBoot(context);
     // Nothing leaves the machine, links included.
     await context.route(/^(?!http:\/\/127\.0\.0\.1)/, (route) => route.abort());
     return context;
@@ -90,7 +75,7 @@ describe('cards in the browser', () => {
   async function openApp(context?: BrowserContext): Promise<Page> {
     const page = await (context ?? (await freshContext())).newPage();
     page.on('dialog', (d) => void d.accept());
-    await page.goto(dev.url + CARDS_PAGE);
+    await page.goto(suite.url + CARDS_PAGE);
     await page.locator('.lum-header').waitFor(DEADLINE);
     return page;
   }
@@ -140,7 +125,7 @@ describe('cards in the browser', () => {
 
     // The link opens outside the app, never in this window.
     const [request] = await Promise.all([
-      page.context().waitForEvent('request', (r) => !r.url().startsWith(dev.url)),
+      page.context().waitForEvent('request', (r) => !r.url().startsWith(suite.url)),
       writing(page).locator('a').click(),
     ]);
     expect(request.url()).toBe('https://example.com/a');
@@ -255,7 +240,7 @@ describe('cards in the browser', () => {
     await writing(page).getByText('click').click();
 
     const draft = await context.newPage();
-    await draft.goto(dev.url + '/?draft=1&card=evil');
+    await draft.goto(suite.url + '/?draft=1&card=evil');
     await writing(draft).waitFor(DEADLINE);
     await writing(draft).getByText('js link').click();
 

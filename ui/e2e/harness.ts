@@ -3,8 +3,8 @@
 import { createServer as createHttpServer, type Server } from 'node:http';
 import { readFile, stat } from 'node:fs/promises';
 import { extname, join, normalize, resolve, sep } from 'node:path';
-import { chromium, type Browser, type BrowserContext, type Page } from 'playwright-core';
-import { afterEach, expect } from 'vitest';
+import { chromium, type Browser, type BrowserContext, type BrowserContextOptions, type Page } from 'playwright-core';
+import { afterAll, afterEach, beforeAll, expect } from 'vitest';
 import { createServer as createViteServer, type ViteDevServer } from 'vite';
 
 export const UI_ROOT = resolve(import.meta.dirname, '..');
@@ -133,4 +133,52 @@ export function checkPageErrorsPerTest(): void {
   afterEach(() => {
     expect(takePageErrors(), 'uncaught errors in the page during this test').toEqual([]);
   });
+}
+
+/** Terms already accepted, so a fresh installation boots straight into the shell. */
+export async function acceptTermsBeforeBoot(context: BrowserContext): Promise<void> {
+  await context.addInitScript(() => {
+    // Also runs in the blank page a new tab starts with, which has no storage.
+    if (location.protocol !== 'http:') return;
+    if (localStorage.getItem('lum-terms-acceptance') === null) {
+      localStorage.setItem('lum-terms-acceptance', JSON.stringify({ version: 1, acceptedAt: new Date().toISOString() }));
+    }
+  });
+}
+
+export interface BrowserSuite {
+  readonly url: string;
+  /** A new context (closed after the file), its pages watched for uncaught errors. */
+  context(options?: BrowserContextOptions): Promise<BrowserContext>;
+}
+
+/**
+ * Starts the dev server and the browser for the file's tests and closes them,
+ * with every context made through it, after the last test.
+ */
+export function browserSuite(): BrowserSuite {
+  let browser: Browser | undefined;
+  let dev: RunningServer | undefined;
+  const contexts: BrowserContext[] = [];
+  beforeAll(async () => {
+    dev = await startDevServer();
+    browser = await launchBrowser();
+  });
+  afterAll(async () => {
+    for (const c of contexts) await c.close();
+    await browser?.close();
+    await dev?.close();
+  });
+  return {
+    get url() {
+      if (!dev) throw new Error('the dev server is not running yet');
+      return dev.url;
+    },
+    async context(options = { viewport: { width: 1280, height: 820 } }) {
+      if (!browser) throw new Error('the browser is not running yet');
+      const context = watchPageErrors(await browser.newContext(options));
+      contexts.push(context);
+      return context;
+    },
+  };
 }

@@ -1,6 +1,6 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { checkPageErrorsPerTest, launchBrowser, startDevServer, watchPageErrors, type RunningServer } from './harness';
+import { describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { acceptTermsBeforeBoot, browserSuite, checkPageErrorsPerTest } from './harness';
 
 // The main document's real start-up with the shell and the Index mounted.
 const SHELL_PAGE = '/e2e/pages/shell.html';
@@ -9,32 +9,14 @@ const DEADLINE = { timeout: 20_000 };
 checkPageErrorsPerTest();
 
 describe('the Index in the browser', () => {
-  let browser: Browser;
-  let dev: RunningServer;
-  const contexts: BrowserContext[] = [];
-
-  beforeAll(async () => {
-    dev = await startDevServer();
-    browser = await launchBrowser();
-  });
-  afterAll(async () => {
-    for (const c of contexts) await c.close();
-    await browser?.close();
-    await dev?.close();
-  });
+  const suite = browserSuite();
 
   async function openShell(): Promise<Page> {
-    const context = watchPageErrors(await browser.newContext({ viewport: { width: 1280, height: 820 } }));
-    contexts.push(context);
-    await context.addInitScript(() => {
-      if (location.protocol !== 'http:') return;
-      if (localStorage.getItem('lum-terms-acceptance') === null) {
-        localStorage.setItem('lum-terms-acceptance', JSON.stringify({ version: 1, acceptedAt: new Date().toISOString() }));
-      }
-    });
+    const context = await suite.context();
+    await acceptTermsBeforeBoot(context);
     const page = await context.newPage();
     page.on('dialog', (d) => void d.accept());
-    await page.goto(dev.url + SHELL_PAGE);
+    await page.goto(suite.url + SHELL_PAGE);
     await page.locator('.lum-header').waitFor(DEADLINE);
     return page;
   }

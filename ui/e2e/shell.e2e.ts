@@ -1,6 +1,6 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { checkPageErrorsPerTest, launchBrowser, startDevServer, watchPageErrors, type RunningServer } from './harness';
+import { describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { acceptTermsBeforeBoot, browserSuite, checkPageErrorsPerTest } from './harness';
 
 // The main document's start-up with the shell mounted on it.
 const SHELL_PAGE = '/e2e/pages/shell.html';
@@ -9,34 +9,15 @@ const DEADLINE = { timeout: 20_000 };
 checkPageErrorsPerTest();
 
 describe('main window shell', () => {
-  let browser: Browser;
-  let dev: RunningServer;
-  const contexts: BrowserContext[] = [];
-
-  beforeAll(async () => {
-    dev = await startDevServer();
-    browser = await launchBrowser();
-  });
-  afterAll(async () => {
-    for (const c of contexts) await c.close();
-    await browser?.close();
-    await dev?.close();
-  });
+  const suite = browserSuite();
 
   /** A fresh installation whose terms are already accepted, booted into the shell. */
   async function openShell(query = ''): Promise<Page> {
-    const context = watchPageErrors(await browser.newContext({ viewport: { width: 1280, height: 820 } }));
-    contexts.push(context);
-    await context.addInitScript(() => {
-      // Also runs in the blank page a new tab starts with, which has no storage.
-      if (location.protocol !== 'http:') return;
-      if (localStorage.getItem('lum-terms-acceptance') === null) {
-        localStorage.setItem('lum-terms-acceptance', JSON.stringify({ version: 1, acceptedAt: new Date().toISOString() }));
-      }
-    });
+    const context = await suite.context();
+    await acceptTermsBeforeBoot(context);
     const page = await context.newPage();
     page.on('dialog', (d) => void d.accept());
-    await page.goto(dev.url + SHELL_PAGE + query);
+    await page.goto(suite.url + SHELL_PAGE + query);
     await page.locator('.lum-header').waitFor(DEADLINE);
     return page;
   }
