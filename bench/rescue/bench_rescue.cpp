@@ -1,6 +1,6 @@
 // Lumora's own host, plus a page script that writes a generated universe's
 // .verse text into the Safety Copies folder through the bridge (fs.writeTextFile
-// with fsync), and a command that writes the same bytes with plain
+// with fsync, the text posted as a request body as rescue copies do), and a command that writes the same bytes with plain
 // write/fsync/rename/fsync-folder into the same folder. Rounds alternate the
 // order so that neither side always meets a warmer page cache.
 // LUMORA_BENCH_MB sets the size (default 200), LUMORA_BENCH_ROUNDS the rounds.
@@ -62,16 +62,16 @@ std::string pageScript(int megabytes, int rounds) {
            "    const folder = await host.invoke('ensure_safety_copies_dir');\n"
            "    // The plain side reads its bytes from a copy the bridge wrote once, untimed.\n"
            "    const source = folder + '/bench-source.verse';\n"
-           "    await host.invoke('fs.writeTextFile', { path: source, contents: text, fsync: true });\n"
+           "    await host.invokeWithText('fs.writeTextFile', { path: source, fsync: true }, text);\n"
            "    const bridgeMs = [], plainMs = [], sinkMs = [];\n"
            "    const bridge = async (r) => {\n"
            "      const path = folder + '/lum-safety-Bench-2026-01-01T00-00-0' + r + '.verse';\n"
            "      const t0 = performance.now();\n"
-           "      await host.invoke('fs.writeTextFile', { path, contents: text, fsync: true });\n"
+           "      await host.invokeWithText('fs.writeTextFile', { path, fsync: true }, text);\n"
            "      bridgeMs.push(performance.now() - t0);\n"
            "      await host.invoke('fs.remove', { path });\n"
            "    };\n"
-           "    // The same message to a command that only takes it: the bridge's own share.\n"
+           "    // The same text as a script message to a command that only takes it: what the posted path avoids.\n"
            "    const sink = async () => { const t0 = performance.now(); await host.invoke('bench_sink', { path: folder + '/unused', contents: text, fsync: true }); sinkMs.push(performance.now() - t0); };\n"
            "    const plain = async () => plainMs.push(await host.invoke('bench_plain_write', { from: source, folder }));\n"
            "    for (let r = 0; r < ROUNDS; r++) {\n"

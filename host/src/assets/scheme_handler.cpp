@@ -15,12 +15,14 @@ void finishWithError(WebKitURISchemeRequest* request, const std::string& message
 }
 
 void serve(WebKitURISchemeRequest* request, gpointer userData) {
-    const auto& store = *static_cast<const AssetStore*>(userData);
+    const auto& scheme = *static_cast<const DocumentScheme*>(userData);
+    const auto& store = *scheme.store;
     const char* uri = webkit_uri_scheme_request_get_uri(request);
     if (!uri || !isOwnOrigin(uri)) {
         finishWithError(request, "not found");
         return;
     }
+    if (scheme.intercept && scheme.intercept(request)) return;
     const char* rawPath = webkit_uri_scheme_request_get_path(request);
     GCharPtr path(g_uri_unescape_string(rawPath ? rawPath : "/", nullptr));
     const AssetEntry* entry = path ? store.resolve(path.get()) : nullptr;
@@ -58,9 +60,9 @@ void serve(WebKitURISchemeRequest* request, gpointer userData) {
 
 }  // namespace
 
-void registerDocumentScheme(WebKitWebContext* context, const AssetStore& store) {
+void registerDocumentScheme(WebKitWebContext* context, const DocumentScheme& documents) {
     const std::string scheme(kScheme);
-    webkit_web_context_register_uri_scheme(context, scheme.c_str(), serve, const_cast<AssetStore*>(&store),
+    webkit_web_context_register_uri_scheme(context, scheme.c_str(), serve, const_cast<DocumentScheme*>(&documents),
                                            nullptr);
     WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
     webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());

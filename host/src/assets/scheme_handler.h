@@ -2,6 +2,7 @@
 // Serves the embedded documents under lumora://localhost.
 #include <webkit/webkit.h>
 
+#include <functional>
 #include <string_view>
 
 #include "assets/asset_store.h"
@@ -25,9 +26,18 @@ inline constexpr std::string_view kContentSecurityPolicy =
     "base-uri 'self'; "
     "form-action 'none'";
 
+// Takes a request before the documents are looked up (the bridge's posted
+// calls); true when it answered the request.
+using SchemeInterceptor = std::function<bool(WebKitURISchemeRequest*)>;
+
+struct DocumentScheme {
+    const AssetStore* store = nullptr;
+    SchemeInterceptor intercept;
+};
+
 // Registers the scheme on the context and marks it secure and CORS-enabled
 // (never "local": that would switch off storage and broadcast channels).
-// `store` must outlive the context.
-void registerDocumentScheme(WebKitWebContext* context, const AssetStore& store);
+// `scheme` (and its store) must outlive the context.
+void registerDocumentScheme(WebKitWebContext* context, const DocumentScheme& scheme);
 
 }  // namespace lumora

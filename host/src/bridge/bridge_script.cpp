@@ -16,6 +16,8 @@ std::string bridgeScript(std::string_view token) {
   if (!port) return;
   const post = port.postMessage.bind(port);
   const token = '@TOKEN@';
+  // Taken before any page script runs, so no page can watch the token go by.
+  const send = window.fetch.bind(window);
 
   const fromBase64 = (text) => {
     if (typeof Uint8Array.fromBase64 === 'function') return Uint8Array.fromBase64(text);
@@ -38,6 +40,28 @@ std::string bridgeScript(std::string_view token) {
     } catch (error) {
       return Promise.reject(asError(error));
     }
+  }
+
+  // A large text goes as a request body: a script message would copy it
+  // through several encodings. Only commands that take "contents" accept it.
+  async function invokeWithText(cmd, args, text) {
+    let response;
+    try {
+      response = await send('/.bridge/' + encodeURIComponent(String(cmd)), {
+        method: 'POST',
+        headers: {
+          'X-Lumora-Token': token,
+          'X-Lumora-Args': encodeURIComponent(JSON.stringify(args === undefined ? {} : args)),
+        },
+        body: String(text),
+        cache: 'no-store',
+      });
+    } catch (error) {
+      throw asError(error);
+    }
+    const answer = await response.text();
+    if (!response.ok) throw new Error(answer || 'the host refused the call');
+    return decode(answer);
   }
 
   const listeners = new Map();
@@ -91,13 +115,14 @@ std::string bridgeScript(std::string_view token) {
   });
   const api = Object.freeze({
     invoke,
+    invokeWithText,
     listen,
     emit: (event, payload) => invoke('event.emit', { event, payload }),
     emitTo: (label, event, payload) => invoke('event.emitTo', { target: label, event, payload }),
     window: windowApi,
   });
   const fixed = (value) => ({ value, enumerable: false, configurable: false, writable: false });
-  Object.defineProperty(window, '__lumoraInternals', fixed(Object.freeze({ invoke, listen, dispatch })));
+  Object.defineProperty(window, '__lumoraInternals', fixed(Object.freeze({ invoke, invokeWithText, listen, dispatch })));
   Object.defineProperty(window, 'lumoraHost', fixed(api));
 })();
 )JS";

@@ -3,7 +3,11 @@
 #include <memory>
 #include <string>
 
+#include <libsoup/soup.h>
+
 #include "assets/scheme_handler.h"
+#include "platform/bulk_call.h"
+#include "platform/bulk_request.h"
 #include "platform/automation.h"
 #include "platform/page_keys.h"
 #include "bridge/bridge_script.h"
@@ -172,9 +176,11 @@ bool validWindowLabel(const std::string& label) {
 
 WebHost::WebHost(GtkApplication* app, const AssetStore& assets, Settings settings, Callbacks callbacks)
     : app_(app), settings_(std::move(settings)), callbacks_(std::move(callbacks)) {
+    scheme_ = std::make_unique<DocumentScheme>(DocumentScheme{
+        &assets, [this](WebKitURISchemeRequest* request) { return handleBulkRequest(request); }});
     context_ = GObjectPtr<WebKitWebContext>::adopt(webkit_web_context_new());
     webkit_web_context_set_cache_model(context_.get(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-    registerDocumentScheme(context_.get(), assets);
+    registerDocumentScheme(context_.get(), *scheme_);
     session_ = GObjectPtr<WebKitNetworkSession>::adopt(
         webkit_network_session_new(settings_.dataDir.c_str(), settings_.cacheDir.c_str()));
     viewSettings_ = GObjectPtr<WebKitSettings>::adopt(webkit_settings_new());
@@ -264,6 +270,40 @@ std::vector<std::string> WebHost::labels() const {
     std::vector<std::string> out;
     for (const auto& [label, record] : windows_) out.push_back(label);
     return out;
+}
+
+bool WebHost::handleBulkRequest(WebKitURISchemeRequest* request) {
+    const char* rawPath = webkit_uri_scheme_request_get_path(request);
+    GCharPtr path(g_uri_unescape_string(rawPath ? rawPath : "/", nullptr));
+    if (!path || !isBulkPath(path.get())) return false;
+    // The sender is the view the request came from, as the host knows it.
+    WebKitWebView* view = webkit_uri_scheme_request_get_web_view(request);
+    Record* sender = nullptr;
+    for (const auto& [label, record] : windows_)
+        if (record->view == view) sender = record.get();
+    const char* uri = sender ? webkit_web_view_get_uri(sender->view) : nullptr;
+    if (!sender || !uri || !isOwnOrigin(uri)) {
+        refuseBulkRequest(request, 403, "refused: this document may not call Lumora");
+        return true;
+    }
+    SoupMessageHeaders* headers = webkit_uri_scheme_request_get_http_headers(request);
+    auto header = [headers](const char* name) -> std::optional<std::string_view> {
+        const char* value = headers ? soup_message_headers_get_one(headers, name) : nullptr;
+        if (!value) return std::nullopt;
+        return std::string_view(value);
+    };
+    const char* method = webkit_uri_scheme_request_get_http_method(request);
+    const BulkRequestHead head{method ? method : "", path.get(), header("X-Lumora-Token"), header("X-Lumora-Args")};
+    auto accepted = acceptBulkRequest(head, sender->token);
+    if (!accepted) {
+        refuseBulkRequest(request, 403, accepted.error());
+        return true;
+    }
+    runBulkCall(request, sender->label, std::move(accepted).value(),
+                [this](const std::string& label, const Json& message, Reply reply) {
+                    handleMessage(label, message, std::move(reply));
+                });
+    return true;
 }
 
 WebHost::Record* WebHost::find(const std::string& label) const {

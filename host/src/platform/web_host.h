@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "assets/asset_store.h"
+#include "assets/scheme_handler.h"
 #include "bridge/command.h"
 #include "platform/gobject_ptr.h"
 
@@ -81,6 +82,8 @@ public:
     // Entry points of the GTK/WebKit signal handlers.
     struct Record;  // one window with its view
     void handleMessage(const std::string& label, const Json& message, Reply reply);
+    // A bridge call posted to the document scheme; true when the request was one.
+    bool handleBulkRequest(WebKitURISchemeRequest* request);
     void documentGone(const std::string& label);
     void windowDestroyed(Record* record);
 
@@ -90,6 +93,7 @@ private:
     GtkApplication* app_;
     Settings settings_;
     Callbacks callbacks_;
+    std::unique_ptr<DocumentScheme> scheme_;  // outlives the context below
     GObjectPtr<WebKitWebContext> context_;
     GObjectPtr<WebKitNetworkSession> session_;
     GObjectPtr<WebKitSettings> viewSettings_;

@@ -108,4 +108,32 @@ describe('rescue copies in the real host', () => {
     for (const title of originalGlobes) expect(bundleText).toContain(JSON.stringify(title).slice(1, -1));
     expect(first.name).not.toBe(copy.name);
   });
+
+  it('takes a large text posted through the bridge, and refuses a post without the window’s token', async () => {
+    await until('the shell', () => js<string | null>(w, `return document.querySelector('.lum-pill-name')?.textContent ?? null`), 60_000);
+    const outcome = (await w.executeAsyncScript(
+      `const done = arguments[0];
+       (async () => {
+         const host = window.__lumoraInternals;
+         const folder = await host.invoke('ensure_safety_copies_dir');
+         const text = 'é'.repeat(3 * 1024 * 1024);
+         await host.invokeWithText('fs.writeTextFile', { path: folder + '/posted.verse', fsync: true }, text);
+         const back = await host.invoke('fs.readTextFile', { path: folder + '/posted.verse' });
+         const outside = await host.invokeWithText('fs.writeTextFile', { path: '/tmp/lumora-outside.verse' }, 'x').then(() => 'written', (e) => e.message);
+         const forged = await fetch('/.bridge/fs.writeTextFile', {
+           method: 'POST',
+           headers: { 'X-Lumora-Token': 'guessed', 'X-Lumora-Args': encodeURIComponent(JSON.stringify({ path: folder + '/forged.verse' })) },
+           body: 'forged',
+         }).then(async (r) => r.status + ' ' + (await r.text()), (e) => 'failed ' + e.message);
+         return { same: back === text, outside, forged, folder };
+       })().then(done, (e) => done({ error: String(e) }));`,
+    )) as { same: boolean; outside: string; forged: string; folder: string; error?: string };
+    expect(outcome.error).toBeUndefined();
+    expect(outcome.same).toBe(true);
+    expect(outcome.outside).not.toBe('written');
+    expect(outcome.forged).toBe('403 refused: this document may not call Lumora');
+    const names = await readdir(outcome.folder);
+    expect(names).toContain('posted.verse');
+    expect(names).not.toContain('forged.verse');
+  });
 });

@@ -6,6 +6,8 @@ export type Unlisten = () => void;
 
 export interface HostBridge {
   invoke(cmd: string, args?: Record<string, unknown>): Promise<unknown>;
+  /** The same call with its large "contents" posted as a request body (hosts that offer it). */
+  invokeWithText?(cmd: string, args: Record<string, unknown>, text: string): Promise<unknown>;
   /** Resolves once the host knows about the listener, to a function removing it. */
   listen(event: string, handler: (payload: unknown) => void): Promise<Unlisten>;
 }

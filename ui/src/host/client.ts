@@ -37,6 +37,25 @@ export function invoke<T = unknown>(cmd: string, args: Record<string, unknown> =
 }
 
 /**
+ * Sends a command whose "contents" is a large text: posted as a request body
+ * where the host offers that, else as an ordinary call.
+ */
+export function invokeWithText<T = unknown>(cmd: string, args: Record<string, unknown>, text: string): Promise<T> {
+  const bridge = hostBridge();
+  if (!bridge?.invokeWithText) return invoke<T>(cmd, { ...args, contents: text });
+  try {
+    return bridge.invokeWithText(cmd, args, text).then(
+      (value) => value as T,
+      (reason: unknown) => {
+        throw asError(reason);
+      },
+    );
+  } catch (error) {
+    return Promise.reject(asError(error));
+  }
+}
+
+/**
  * Registers `handler` for a host event. Resolves to a function that removes
  * it (calling it twice is harmless) once the host has registered the listener,
  * so an event sent after the promise settles is not missed.

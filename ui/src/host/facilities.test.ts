@@ -72,4 +72,16 @@ describe('facility calls', () => {
     expect(bridge.invoke).toHaveBeenNthCalledWith(1, 'fs.writeFile', { path: '/s/a.bin', base64: 'AQID' });
     expect(bridge.invoke).toHaveBeenNthCalledWith(2, 'fs.writeTextFile', { path: '/s/a.txt', contents: 'x', append: true });
   });
+
+  it('posts a text as a request body where the host offers it, and passes its refusal on', async () => {
+    const posted = vi.fn(async (_cmd: string, args: Record<string, unknown>) => {
+      if (args.path === '/elsewhere') throw new Error('refused: outside the allowed folders');
+      return null;
+    });
+    bridge.invokeWithText = posted;
+    await hostFs.writeTextFile('/s/big.verse', 'many words', { fsync: true });
+    expect(posted).toHaveBeenCalledWith('fs.writeTextFile', { path: '/s/big.verse', fsync: true }, 'many words');
+    expect(bridge.invoke).not.toHaveBeenCalled();
+    await expect(hostFs.writeTextFile('/elsewhere', 'x')).rejects.toThrow('refused: outside the allowed folders');
+  });
 });

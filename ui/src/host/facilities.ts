@@ -2,7 +2,7 @@
 // process) and of the two document commands. Permissions are the host's:
 // a window that may not use an operation gets a rejected promise.
 
-import { invoke } from './client';
+import { invoke, invokeWithText } from './client';
 
 /** Bytes as the host answers them: a Uint8Array (or, from older hosts, an array of numbers). */
 export function toBytes(answer: unknown): Uint8Array {
@@ -102,7 +102,7 @@ export const hostFs = {
     invoke<null>('fs.writeFile', { path, base64: bytesToBase64(bytes), ...options }),
   /** `fsync`: the host writes a temporary file, syncs it and renames it over `path`. */
   writeTextFile: (path: string, contents: string, options: { append?: boolean; fsync?: boolean } = {}) =>
-    invoke<null>('fs.writeTextFile', { path, contents, ...options }),
+    invokeWithText<null>('fs.writeTextFile', { path, ...options }, contents),
   remove: (path: string, options: { recursive?: boolean } = {}) => invoke<null>('fs.remove', { path, ...options }),
 };
 
