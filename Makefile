@@ -7,7 +7,7 @@ DEV_ENV_FILE ?= OFF
 # WebDriver control of the host: on for test builds only (make test turns it on).
 AUTOMATION ?= OFF
 
-.PHONY: run test deps ui host preview bench test-host test-ui test-e2e test-webkit typecheck clean
+.PHONY: run test deps ui host preview bench test-host test-ui test-e2e test-webkit test-package package typecheck clean
 
 deps:
 	@scripts/install-deps
@@ -18,6 +18,16 @@ ui: deps
 host: ui
 	cmake -S host -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORA_DEV_ENV_FILE=$(DEV_ENV_FILE) -DLUMORA_TEST_AUTOMATION=$(AUTOMATION) >/dev/null
 	cmake --build $(BUILD) -j$(JOBS)
+
+# The Debian package (build/package/*.deb) from a build without test
+# automation or development settings, checked before it is handed out.
+package: override AUTOMATION = OFF
+package: override DEV_ENV_FILE = OFF
+package: host
+	rm -rf build/package
+	cpack --config $(BUILD)/CPackConfig.cmake -B build/package >/dev/null
+	rm -rf build/package/_CPack_Packages
+	packaging/tests/check-package build/package/*.deb
 
 run: host
 	@scripts/run
@@ -31,6 +41,10 @@ test: host
 
 test-host: host
 	scripts/test-session ctest --test-dir $(BUILD) --output-on-failure
+
+# Package checks and the install test on a package of the current build.
+test-package: host
+	packaging/tests/run $(BUILD)
 
 test-ui: deps
 	cd ui && npx tsc -b && npx vitest run
