@@ -21,15 +21,17 @@ file(WRITE "${gen}/install-marker" "${LUMORA_ID} ${LUMORA_PRODUCT_version}\n")
 # The launcher on PATH; the updater follows it back to the install folder.
 file(CREATE_LINK "/${LUMORA_APP_DIR}/bin/lumora" "${gen}/${LUMORA_PRODUCT_packageName}" SYMBOLIC)
 add_custom_command(
-  OUTPUT "${gen}/changelog.gz"
+  OUTPUT "${gen}/changelog.gz" "${gen}/lumora.1.gz"
   COMMAND gzip -9 -n -c "${gen}/changelog" > "${gen}/changelog.gz"
-  DEPENDS "${gen}/changelog"
+  COMMAND gzip -9 -n -c "${LUMORA_PACKAGING_DIR}/debian/lumora.1" > "${gen}/lumora.1.gz"
+  DEPENDS "${gen}/changelog" "${LUMORA_PACKAGING_DIR}/debian/lumora.1"
   VERBATIM)
-add_custom_target(lumora_package_files ALL DEPENDS "${gen}/changelog.gz")
+add_custom_target(lumora_package_files ALL DEPENDS "${gen}/changelog.gz" "${gen}/lumora.1.gz")
 
 install(TARGETS lumora RUNTIME DESTINATION "${LUMORA_APP_DIR}/bin")
 install(FILES "${gen}/install-marker" DESTINATION "${LUMORA_APP_DIR}" RENAME .lumora-install)
 install(FILES "${gen}/${LUMORA_PRODUCT_packageName}" DESTINATION usr/bin)
+install(FILES "${gen}/lumora.1.gz" DESTINATION usr/share/man/man1 RENAME "${LUMORA_PRODUCT_packageName}.1.gz")
 install(FILES "${gen}/${LUMORA_ID}.desktop" DESTINATION usr/share/applications)
 install(FILES "${gen}/${LUMORA_ID}.metainfo.xml" DESTINATION usr/share/metainfo)
 install(FILES "${LUMORA_PACKAGING_DIR}/com.quillfern.lumora.xml" DESTINATION usr/share/mime/packages
