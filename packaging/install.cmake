@@ -10,6 +10,10 @@ set(LUMORA_APP_DIR "opt/${LUMORA_PRODUCT_packageName}")
 set(LUMORA_ID "${LUMORA_PRODUCT_identifier}")
 set(gen "${CMAKE_BINARY_DIR}/packaging")
 
+# Debian's contact fields take no comma in a name ("Quillfern, Inc." reads as two).
+string(REPLACE "," "" LUMORA_MAINTAINER_NAME "${LUMORA_PRODUCT_authors}")
+set(LUMORA_MAINTAINER "${LUMORA_MAINTAINER_NAME} <${LUMORA_PRODUCT_supportEmail}>")
+
 # Dates honour SOURCE_DATE_EPOCH, so a release can be rebuilt byte for byte.
 string(TIMESTAMP LUMORA_RELEASE_DATE "%Y-%m-%d" UTC)
 string(TIMESTAMP LUMORA_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
@@ -51,7 +55,7 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME "${LUMORA_PRODUCT_packageName}")
 set(CPACK_PACKAGE_VERSION "${LUMORA_PRODUCT_version}")
 set(CPACK_PACKAGE_VENDOR "${LUMORA_PRODUCT_authors}")
-set(CPACK_PACKAGE_CONTACT "${LUMORA_PRODUCT_authors} <${LUMORA_PRODUCT_supportEmail}>")
+set(CPACK_PACKAGE_CONTACT "${LUMORA_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX "/")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
@@ -62,10 +66,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The keyring keeps the calendar feed address; gio opens links and folders.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring, libglib2.0-bin")
+# CPack indents the lines after the first itself.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "lay out your thoughts in space
- Lumora is a local-first desktop application for laying out thoughts in
- space: universes of globes, cubes, cards, signs, icons and elements on a
- space canvas, with a drafting window, a Today window fed by your calendar,
- a presenter for cubes of cards, 3D mind maps, .verse files and PDF export.
- Everything stays on your machine.")
+Lumora is a local-first desktop application for laying out thoughts in
+space: universes of globes, cubes, cards, signs, icons and elements on a
+space canvas, with a drafting window, a Today window fed by your calendar,
+a presenter for cubes of cards, 3D mind maps, .verse files and PDF export.
+Everything stays on your machine.")
 include(CPack)

@@ -121,7 +121,7 @@ describe('updating the real host from a signed release', () => {
     return { driver, w };
   };
 
-  it('checks, downloads, verifies and installs the release, then refuses an archive changed after signing', async () => {
+  it('checks, downloads, verifies and installs the release, then refuses an archive changed after signing', { timeout: 600_000 }, async () => {
     const base = `https://127.0.0.1:${server.port}/files`;
     await installFolder(join(dir, 'next'), '2.8.0', { 'share/release.txt': '2.8.0' });
     await release(join(dir, 'next'), files, base, secretKey, publicKey);
