@@ -27,7 +27,7 @@ package: host
 	rm -rf build/package
 	cpack --config $(BUILD)/CPackConfig.cmake -B build/package >/dev/null
 	rm -rf build/package/_CPack_Packages
-	packaging/tests/check-package build/package/*.deb
+	packaging/tests/check-package --release build/package/*.deb
 
 run: host
 	@scripts/run
