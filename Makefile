@@ -19,13 +19,15 @@ host: ui
 	cmake -S host -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORA_DEV_ENV_FILE=$(DEV_ENV_FILE) -DLUMORA_TEST_AUTOMATION=$(AUTOMATION) >/dev/null
 	cmake --build $(BUILD) -j$(JOBS)
 
-# The Debian package (build/package/*.deb) from a build without test
-# automation or development settings, checked before it is handed out.
-package: override AUTOMATION = OFF
-package: override DEV_ENV_FILE = OFF
-package: host
+# The Debian package (build/package/*.deb), checked before it is handed out.
+# Its own build tree, without test automation, development settings, tests or
+# benchmarks: switching those in build/host would rebuild all of it each time.
+PACKAGE_BUILD := build/package-host
+package: ui
+	cmake -S host -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORA_DEV_ENV_FILE=OFF -DLUMORA_TEST_AUTOMATION=OFF -DLUMORA_BUILD_TESTS=OFF -DLUMORA_BUILD_BENCH=OFF >/dev/null
+	cmake --build $(PACKAGE_BUILD) -j$(JOBS)
 	rm -rf build/package
-	cpack --config $(BUILD)/CPackConfig.cmake -B build/package >/dev/null
+	cpack --config $(PACKAGE_BUILD)/CPackConfig.cmake -B build/package >/dev/null
 	rm -rf build/package/_CPack_Packages
 	packaging/tests/check-package --release build/package/*.deb
 
