@@ -66,7 +66,7 @@ async function httpsServer(dir: string, files: string): Promise<{ port: number; 
   return { port, ca, child };
 }
 
-/** scripts/release on `tree`, publishing under `base`; answers where it wrote. */
+/** scripts/release on `tree` into `out`, for publishing under `base`. */
 async function release(tree: string, out: string, base: string, secretKey: string, publicKey: string): Promise<void> {
   await run(join(REPO, 'scripts/release'), ['--tree', tree, '--out', out, '--base-url', base, '--notes', 'Test release'], {
     env: { ...process.env, LUMORA_RELEASE_KEY_FILE: secretKey, LUMORA_RELEASE_PUBLIC_KEY: publicKey, SOURCE_DATE_EPOCH: '1765000000' },
