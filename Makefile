@@ -7,7 +7,7 @@ DEV_ENV_FILE ?= OFF
 # WebDriver control of the host: on for test builds only (make test turns it on).
 AUTOMATION ?= OFF
 
-.PHONY: run test deps ui host preview bench test-host test-ui test-e2e test-webkit typecheck clean
+.PHONY: run test deps ui host preview bench test-host test-ui test-e2e test-webkit test-package package typecheck clean
 
 deps:
 	@scripts/install-deps
@@ -18,6 +18,18 @@ ui: deps
 host: ui
 	cmake -S host -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORA_DEV_ENV_FILE=$(DEV_ENV_FILE) -DLUMORA_TEST_AUTOMATION=$(AUTOMATION) >/dev/null
 	cmake --build $(BUILD) -j$(JOBS)
+
+# The Debian package (build/package/*.deb), checked before it is handed out.
+# Its own build tree, without test automation, development settings, tests or
+# benchmarks: switching those in build/host would rebuild all of it each time.
+PACKAGE_BUILD := build/package-host
+package: ui
+	cmake -S host -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMORA_DEV_ENV_FILE=OFF -DLUMORA_TEST_AUTOMATION=OFF -DLUMORA_BUILD_TESTS=OFF -DLUMORA_BUILD_BENCH=OFF >/dev/null
+	cmake --build $(PACKAGE_BUILD) -j$(JOBS)
+	rm -rf build/package
+	cpack --config $(PACKAGE_BUILD)/CPackConfig.cmake -B build/package >/dev/null
+	rm -rf build/package/_CPack_Packages
+	packaging/tests/check-package --release build/package/*.deb
 
 run: host
 	@scripts/run
@@ -31,6 +43,10 @@ test: host
 
 test-host: host
 	scripts/test-session ctest --test-dir $(BUILD) --output-on-failure
+
+# Package checks and the install test on a package of the current build.
+test-package: host
+	packaging/tests/run $(BUILD)
 
 test-ui: deps
 	cd ui && npx tsc -b && npx vitest run

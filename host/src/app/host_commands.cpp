@@ -81,9 +81,15 @@ std::vector<Command> buildHostCommands(HostContext& ctx) {
     append(commands, calendarCommands(
                          std::make_shared<SecretServiceKeychain>(kFeedKeychainService, kFeedKeychainAccount),
                          feedHttp));
-    append(commands, updaterCommands(std::make_shared<Updater>(defaultUpdaterSettings(
-                         std::string(product::updateEndpoint), std::string(product::updatePublicKey),
-                         std::string(product::version)))));
+    auto updates = defaultUpdaterSettings(std::string(product::updateEndpoint),
+                                          std::string(product::updatePublicKey), std::string(product::version));
+    if (auto source = testUpdateSource()) {
+        updates.endpoint = source->endpoint;
+        updates.publicKey = source->publicKey;
+    }
+    updates.manifestHttp.caFile = testCaFile();
+    updates.archiveHttp.caFile = testCaFile();
+    append(commands, updaterCommands(std::make_shared<Updater>(std::move(updates))));
     return commands;
 }
 

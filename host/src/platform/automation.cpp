@@ -51,6 +51,13 @@ std::optional<std::string> testCaFile() {
     return std::string(path);
 }
 
+std::optional<TestUpdateSource> testUpdateSource() {
+    const char* endpoint = std::getenv("LUMORA_TEST_UPDATE_ENDPOINT");
+    const char* key = std::getenv("LUMORA_TEST_UPDATE_PUBLIC_KEY");
+    if (!endpoint || !*endpoint || !key || !*key) return std::nullopt;
+    return TestUpdateSource{endpoint, key};
+}
+
 Status allowAutomation(WebKitWebContext* context, std::function<WebKitWebView*()> mainView) {
     webkit_web_context_set_automation_allowed(context, TRUE);
     // The hooks live as long as the signal connection, that is the context.
@@ -66,6 +73,8 @@ Status allowAutomation(WebKitWebContext* context, std::function<WebKitWebView*()
 bool automationAvailable() { return false; }
 
 std::optional<std::string> testCaFile() { return std::nullopt; }
+
+std::optional<TestUpdateSource> testUpdateSource() { return std::nullopt; }
 
 Status allowAutomation(WebKitWebContext*, std::function<WebKitWebView*()>) {
     return fail("automation is only available in test builds");
