@@ -68,8 +68,10 @@ function Row({ row, state, mode, onOpenCard, onFocusHost }: { row: GridRow; stat
   if (row.kind === 'globe') {
     anchor = globe ? (
       <button type="button" className="lum-search-row__anchor lum-search-row__anchor--globe" title={`Open globe "${globe.title}"`} onClick={() => onFocusHost('globe', globe.id)}>
-        <Globe globe={globe} size="attached" colours={galleryColours(globe, undefined, null, mode)} paused mode={mode} />
-        <span>{globe.title || 'Untitled'}</span>
+        {/* The small globe is drawn around its centre and carries its own title. */}
+        <span className="lum-search-row__globe">
+          <Globe globe={globe} size="attached" colours={galleryColours(globe, undefined, null, mode)} paused mode={mode} />
+        </span>
       </button>
     ) : null;
   } else if (row.kind === 'cube') {
