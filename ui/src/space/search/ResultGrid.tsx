@@ -23,7 +23,8 @@ const cardsLabel = (n: number) => (n === 1 ? '1 card' : `${n} cards`);
 export function ResultGrid({ state, results, mode, onOpenCard, onFocusHost }: ResultGridProps) {
   const rows = gridRows(results);
   return (
-    <div className="lum-search-grid" aria-label="Search results">
+    // Rows start below the staging tray while it is shown at the top.
+    <div className={`lum-search-grid${state.orphanCardIds.length > 0 ? ' lum-search-grid--tray' : ''}`} aria-label="Search results">
       {rows.map((row) => (
         <Row key={row.kind === 'globe' || row.kind === 'cube' ? `${row.kind}:${row.id}` : row.kind} row={row} state={state} mode={mode} onOpenCard={onOpenCard} onFocusHost={onFocusHost} />
       ))}
