@@ -1,9 +1,10 @@
-import { describe, expect, it } from 'vitest';
+import { describe, expect, it, vi } from 'vitest';
 import { cardEdited } from '../../cards/editor/cardEvents';
 import { invalidateSummary, merge } from '../../cards/meta';
 import type { AppState } from '../state/types';
 import { emptyAppState } from '../state/appState';
-import { alertCache, alertsNow, silenceAll } from './store';
+import { ALERT_TICK_MS, alertCache, alertsNow, createClock, createSnapshotMemo, silenceAll } from './store';
+import { createAlertCache } from './cache';
 
 const PAST = '2020-01-01T00:00:00.000Z';
 
@@ -35,5 +36,33 @@ describe('the window alert cache', () => {
     expect(silenceAll(state)).toBe(true);
     expect(alertsNow(state).rows).toEqual([]);
     expect(silenceAll(state)).toBe(false);
+  });
+});
+
+describe('recomputing as time passes', () => {
+  it('an alert that falls due between ticks shows at the next 60 s tick; the clock runs only while heard', () => {
+    vi.useFakeTimers();
+    try {
+      const at = Date.UTC(2026, 0, 1, 12, 0, 30);
+      vi.setSystemTime(Date.UTC(2026, 0, 1, 12, 0, 0));
+      const cache = createAlertCache({ record: () => ({ alertAt: new Date(at).toISOString(), alertKind: 'alert' }), subscribeDrops: () => () => {} });
+      const snapshot = createSnapshotMemo(cache);
+      const clock = createClock(ALERT_TICK_MS);
+      const heard: number[] = [];
+      const stop = clock.subscribe(() => heard.push(clock.ticks()));
+      const state = stateWith(['x']);
+      expect(snapshot(state, clock.ticks()).counts.alert).toBe(0);
+      vi.advanceTimersByTime(45_000);
+      // Same inputs, same tick: the snapshot is not recomputed yet.
+      expect(snapshot(state, clock.ticks()).counts.alert).toBe(0);
+      vi.advanceTimersByTime(15_000);
+      expect(heard).toEqual([1]);
+      expect(snapshot(state, clock.ticks()).counts.alert).toBe(1);
+      stop();
+      vi.advanceTimersByTime(ALERT_TICK_MS * 3);
+      expect(heard).toEqual([1]);
+    } finally {
+      vi.useRealTimers();
+    }
   });
 });
