@@ -106,7 +106,8 @@ export function ours(u: Universe, query: string): number {
 }
 
 export function oursDue(u: Universe, now: number): number {
-  return computeAlerts(u.globes, u.cubes, (id) => u.alerts.get(id) ?? null, now).rows.length;
+  const { due } = computeAlerts(u.globes, u.cubes, (id) => u.alerts.get(id) ?? null, now);
+  return due.alertCardIds.size + due.highlightCardIds.size;
 }
 
 /** The baseline for due alerts: a bare loop over the cards' alert times. */

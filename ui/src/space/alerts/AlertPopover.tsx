@@ -9,7 +9,7 @@ import { useDismiss } from './useDismiss';
 import './alerts.css';
 
 export function AlertPopover({ popover, state, onClose, onFocusHost }: AlertPopoverProps) {
-  const all = useAlerts(state).rows;
+  const all = useAlerts(state).rows();
   const rows = all.filter((r) => r.hostKind === popover.hostKind && r.hostId === popover.hostId);
   const panel = useRef<HTMLDivElement>(null);
   useDismiss(panel, onClose);

@@ -11,7 +11,7 @@ import './alerts.css';
 export const COUNTER_SELECTOR = '[data-alert-counter]';
 
 export function AlertTray({ state, onClose, onFocusHost }: AlertTrayProps) {
-  const { rows } = useAlerts(state);
+  const rows = useAlerts(state).rows();
   const panel = useRef<HTMLDivElement>(null);
   useDismiss(panel, onClose, COUNTER_SELECTOR);
   return (

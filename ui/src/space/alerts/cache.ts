@@ -42,7 +42,8 @@ export function createAlertCache(sources: AlertCacheSources): AlertCache {
   return {
     alert(cardId) {
       attach();
-      if (cache.has(cardId)) return cache.get(cardId) ?? null;
+      const known = cache.get(cardId);
+      if (known !== undefined) return known;
       let entry: CardAlert | null;
       try {
         entry = alertOf(sources.record(cardId));

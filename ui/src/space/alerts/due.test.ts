@@ -2,7 +2,7 @@ import { describe, expect, it } from 'vitest';
 import type { CardMeta } from '../../cards/meta/types';
 import type { Cube, Globe } from '../state/types';
 import { parseAlertAt } from './alertTime';
-import { alertOf, computeAlerts, countLabel, popoverPlace, type AlertLookup } from './due';
+import { alertOf, alertRows, computeAlerts, countLabel, popoverPlace, type AlertLookup } from './due';
 
 const NOW = Date.UTC(2026, 11, 15, 12, 0, 0);
 const PAST = '2026-12-15T11:00:00.000Z';
@@ -61,15 +61,16 @@ describe('alertOf', () => {
 
 describe('computeAlerts', () => {
   it('a globe with one due highlight and one due alert is red and counted once, as an alert', () => {
+    const globes = [globe('g1', ['h', 'a'])];
     const snap = computeAlerts(
-      [globe('g1', ['h', 'a'])],
+      globes,
       [],
       lookup({ h: { alertAt: PAST, alertKind: 'highlight' }, a: { alertAt: PAST, alertKind: 'alert' } }),
       NOW,
     );
     expect(snap.states.get('g1')).toBe('alert');
     expect(snap.counts).toEqual({ alert: 1, highlight: 0 });
-    expect(snap.rows.map((r) => `${r.cardId}:${r.kind}`)).toEqual(['a:alert', 'h:highlight']);
+    expect(alertRows(globes, [], snap.due).map((r) => `${r.cardId}:${r.kind}`)).toEqual(['a:alert', 'h:highlight']);
   });
 
   it.each([
@@ -91,8 +92,10 @@ describe('computeAlerts', () => {
       d: { alertAt: PAST, alertKind: 'highlight' },
       e: { alertAt: FUTURE, alertKind: 'alert' },
     };
-    const snap = computeAlerts([globe('g1', ['a', 'e']), globe('g2', ['b'], '')], [cube('k1', ['c', 'd'])], lookup(records), NOW);
-    expect(snap.rows.map((r) => [r.cardId, r.hostKind, r.hostId, r.hostTitle, r.kind])).toEqual([
+    const globes = [globe('g1', ['a', 'e']), globe('g2', ['b'], '')];
+    const cubes = [cube('k1', ['c', 'd'])];
+    const snap = computeAlerts(globes, cubes, lookup(records), NOW);
+    expect(alertRows(globes, cubes, snap.due).map((r) => [r.cardId, r.hostKind, r.hostId, r.hostTitle, r.kind])).toEqual([
       ['b', 'globe', 'g2', '', 'alert'],
       ['c', 'cube', 'k1', '', 'alert'],
       ['a', 'globe', 'g1', 'G g1', 'highlight'],

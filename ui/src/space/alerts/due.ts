@@ -26,7 +26,6 @@ export interface AlertSnapshot {
   due: DueCards;
   states: ReadonlyMap<Id, Exclude<AlertState, null>>;
   counts: { alert: number; highlight: number };
-  rows: readonly AlertRow[];
 }
 
 /** Valid when `alertAt` is a string and the kind is "alert" or "highlight". */
@@ -43,28 +42,28 @@ export function isDue(alert: CardAlert | null, now: number): boolean {
 
 export type AlertLookup = (cardId: Id) => CardAlert | null;
 
+/**
+ * The due cards and their hosts' states. Runs over every card each minute, so
+ * it only marks; the tray's rows are listed from its result when asked.
+ */
 export function computeAlerts(globes: readonly Globe[], cubes: readonly Cube[], alertFor: AlertLookup, now: number): AlertSnapshot {
   const alertCardIds = new Set<Id>();
   const highlightCardIds = new Set<Id>();
   const states = new Map<Id, 'alert' | 'highlight'>();
-  const alertRows: AlertRow[] = [];
-  const highlightRows: AlertRow[] = [];
   const counts = { alert: 0, highlight: 0 };
-  const visit = (host: Globe | Cube, hostKind: HostKind): void => {
+  const visit = (host: Globe | Cube): void => {
     let state: AlertState = null;
-    for (const cardId of host.cardIds) {
+    const ids = host.cardIds;
+    for (let i = 0; i < ids.length; i++) {
+      const cardId = ids[i];
       if (typeof cardId !== 'string') continue;
       const a = alertFor(cardId);
-      if (!isDue(a, now)) continue;
-      const kind = (a as CardAlert).kind;
-      const row = { cardId, hostId: host.id, hostKind, hostTitle: typeof host.title === 'string' ? host.title : '', kind };
-      if (kind === 'alert') {
+      if (a === null || a.at === null || a.at > now) continue;
+      if (a.kind === 'alert') {
         alertCardIds.add(cardId);
-        alertRows.push(row);
         state = 'alert';
       } else {
         highlightCardIds.add(cardId);
-        highlightRows.push(row);
         state ??= 'highlight';
       }
     }
@@ -73,9 +72,26 @@ export function computeAlerts(globes: readonly Globe[], cubes: readonly Cube[], 
       counts[state] += 1;
     }
   };
-  for (const g of globes) visit(g, 'globe');
-  for (const c of cubes) visit(c, 'cube');
-  return { due: { alertCardIds, highlightCardIds }, states, counts, rows: [...alertRows, ...highlightRows] };
+  for (const g of globes) visit(g);
+  for (const c of cubes) visit(c);
+  return { due: { alertCardIds, highlightCardIds }, states, counts };
+}
+
+/** For each globe, then each cube, a row per due card: all alerts first, then all highlights. */
+export function alertRows(globes: readonly Globe[], cubes: readonly Cube[], due: DueCards): AlertRow[] {
+  const alerts: AlertRow[] = [];
+  const highlights: AlertRow[] = [];
+  const visit = (host: Globe | Cube, hostKind: HostKind): void => {
+    const hostTitle = typeof host.title === 'string' ? host.title : '';
+    for (const cardId of host.cardIds) {
+      if (typeof cardId !== 'string') continue;
+      if (due.alertCardIds.has(cardId)) alerts.push({ cardId, hostId: host.id, hostKind, hostTitle, kind: 'alert' });
+      else if (due.highlightCardIds.has(cardId)) highlights.push({ cardId, hostId: host.id, hostKind, hostTitle, kind: 'highlight' });
+    }
+  };
+  for (const g of globes) if (g.cardIds.length) visit(g, 'globe');
+  for (const c of cubes) if (c.cardIds.length) visit(c, 'cube');
+  return [...alerts, ...highlights];
 }
 
 /** "<n> alert" / "<n> alerts", "<n> highlight" / "<n> highlights". */

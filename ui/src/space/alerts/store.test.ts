@@ -34,7 +34,7 @@ describe('the window alert cache', () => {
     const state = stateWith(ids);
     expect(alertsNow(state).counts.highlight).toBe(1);
     expect(silenceAll(state)).toBe(true);
-    expect(alertsNow(state).rows).toEqual([]);
+    expect(alertsNow(state).rows()).toEqual([]);
     expect(silenceAll(state)).toBe(false);
   });
 });

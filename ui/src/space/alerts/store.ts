@@ -8,7 +8,7 @@ import { get, merge, subscribeSummaries } from '../../cards/meta';
 import { cubesOf } from '../state/ops';
 import type { AppState } from '../state/types';
 import { createAlertCache, type AlertCache } from './cache';
-import { computeAlerts, type AlertSnapshot } from './due';
+import { alertRows, computeAlerts, type AlertRow, type AlertSnapshot } from './due';
 import { turnAlertOff, turnOffRows, type AlertRecords } from './turnOff';
 
 export const ALERT_TICK_MS = 60_000;
@@ -52,28 +52,36 @@ export function createClock(periodMs: number) {
 
 const clock = createClock(ALERT_TICK_MS);
 
+export interface AlertView extends AlertSnapshot {
+  /** The tray's rows, listed on first use. */
+  rows(): readonly AlertRow[];
+}
+
 export function createSnapshotMemo(cache: AlertCache, now: () => number = Date.now) {
-  let last: { globes: unknown; cubes: unknown; version: number; tick: number; snap: AlertSnapshot } | null = null;
-  return (state: AppState, tick: number): AlertSnapshot => {
+  let last: { globes: unknown; cubes: unknown; version: number; tick: number; view: AlertView } | null = null;
+  return (state: AppState, tick: number): AlertView => {
     const cubes = cubesOf(state);
     const version = cache.version();
-    if (last && last.globes === state.globes && last.cubes === cubes && last.version === version && last.tick === tick) return last.snap;
+    if (last && last.globes === state.globes && last.cubes === cubes && last.version === version && last.tick === tick) return last.view;
     const snap = computeAlerts(state.globes, cubes, cache.alert, now());
-    last = { globes: state.globes, cubes, version, tick, snap };
-    return snap;
+    const globes = state.globes;
+    let rows: readonly AlertRow[] | null = null;
+    const view: AlertView = { ...snap, rows: () => (rows ??= alertRows(globes, cubes, snap.due)) };
+    last = { globes: state.globes, cubes, version, tick, view };
+    return view;
   };
 }
 
 const snapshotOf = createSnapshotMemo(alertCache);
 
 /** The due alerts of the state's globes and cubes, recomputed on every change that can move them. */
-export function useAlerts(state: AppState): AlertSnapshot {
+export function useAlerts(state: AppState): AlertView {
   useSyncExternalStore(alertCache.subscribe, alertCache.version);
   const tick = useSyncExternalStore(clock.subscribe, clock.ticks);
   return snapshotOf(state, tick);
 }
 
-export function alertsNow(state: AppState): AlertSnapshot {
+export function alertsNow(state: AppState): AlertView {
   return snapshotOf(state, clock.ticks());
 }
 
@@ -84,5 +92,5 @@ export function turnOffCard(cardId: string): void {
 
 /** ⌘8 and "Turn off all alerts": every card due right now; answers whether there was one. */
 export function silenceAll(state: AppState): boolean {
-  return turnOffRows(alertsNow(state).rows, { cache: alertCache, records });
+  return turnOffRows(alertsNow(state).rows(), { cache: alertCache, records });
 }

@@ -7,7 +7,7 @@ import { DB_CARDTEXT } from '../../storage/keys';
 import { FAULT_KINDS, injectFault } from '../../storage/testing/faults';
 import type { Globe } from '../state/types';
 import { createAlertCache } from './cache';
-import { computeAlerts } from './due';
+import { alertRows, computeAlerts } from './due';
 import { turnAlertOff, turnOffRows } from './turnOff';
 
 const NOW = Date.UTC(2026, 11, 15, 12);
@@ -38,6 +38,7 @@ async function seeded() {
   const cache = createAlertCache({ record: records.get, subscribeDrops: (l) => (drops.add(l), () => drops.delete(l)) });
   return { store, records, cache, drops };
 }
+const rowsNow = (cache: ReturnType<typeof createAlertCache>) => alertRows(GLOBES, [], computeAlerts(GLOBES, [], cache.alert, NOW).due);
 const stored = () => readRaw(DB_CARDTEXT, 'cardText') as Promise<Record<string, CardMeta>>;
 
 beforeEach(() => {
@@ -53,9 +54,9 @@ afterEach(() => {
 describe('turning alerts off', () => {
   it('"Turn off all alerts" with 3 due cards changes those 3 records only, and the globes return to normal', async () => {
     const { store, records, cache } = await seeded();
-    const before = computeAlerts(GLOBES, [], cache.alert, NOW);
-    expect(new Set(before.rows.map((r) => r.cardId))).toEqual(new Set(['a', 'b', 'c']));
-    expect(turnOffRows(before.rows, { cache, records, now: () => NOW + 5 })).toBe(true);
+    const before = rowsNow(cache);
+    expect(new Set(before.map((r) => r.cardId))).toEqual(new Set(['a', 'b', 'c']));
+    expect(turnOffRows(before, { cache, records, now: () => NOW + 5 })).toBe(true);
     await store.flush();
     const after = await stored();
     for (const id of ['a', 'b', 'c']) {
@@ -66,9 +67,8 @@ describe('turning alerts off', () => {
     }
     expect(after.d).toEqual(RECORDS.d);
     expect(after.e).toEqual(RECORDS.e);
-    const now = computeAlerts(GLOBES, [], cache.alert, NOW);
-    expect(now.rows).toEqual([]);
-    expect(now.states.size).toBe(0);
+    expect(rowsNow(cache)).toEqual([]);
+    expect(computeAlerts(GLOBES, [], cache.alert, NOW).states.size).toBe(0);
   });
 
   it('a card without an alert is left untouched (no new updatedAt)', async () => {
@@ -102,7 +102,7 @@ describe('turning alerts off', () => {
       const fault = injectFault(kind, k);
       fault.arm();
       const warn = captureConsole('warn');
-      turnOffRows(computeAlerts(GLOBES, [], cache.alert, NOW).rows, { cache, records, now: () => NOW + 5 });
+      turnOffRows(rowsNow(cache), { cache, records, now: () => NOW + 5 });
       const outcome = await store.flush().then(
         () => 'ok',
         () => 'failed',
@@ -120,7 +120,7 @@ describe('turning alerts off', () => {
       expect(await stored()).toEqual(storedBefore);
       // The record keeps the change for the retry, and the alerts stay off here.
       expect(store.hasPendingWrites()).toBe(true);
-      expect(computeAlerts(GLOBES, [], cache.alert, NOW).rows).toEqual([]);
+      expect(rowsNow(cache)).toEqual([]);
       await store.flush();
       expect((await stored()).a.alertAt).toBeUndefined();
     }
