@@ -78,6 +78,15 @@ describe('turning alerts off', () => {
     expect((await stored()).e).toEqual(RECORDS.e);
   });
 
+  it.each(['__proto__', 'constructor', '', 'no-such-card'])('turning off the unknown id %j changes nothing', async (id) => {
+    const { store, records, cache } = await seeded();
+    const before = await stored();
+    expect(turnAlertOff(id, { cache, records, now: () => NOW + 5 })).toBe(false);
+    await store.flush();
+    expect(await stored()).toEqual(before);
+    expect(cache.alert(id)).toBeNull();
+  });
+
   it('a failed record write is logged, leaves the alert on and the other cards as they were', async () => {
     const { cache } = await seeded();
     const failing = {
