@@ -45,6 +45,8 @@ import {
 } from '../state/ops';
 import { applyStartingFocus, takeIndexJump } from '../state/startingFocus';
 import type { AppState, Id } from '../state/types';
+import { useAlerts } from '../alerts/store';
+import { useCanvasSearch } from '../search/canvasSearch';
 import { installGlobalKeys, type KeyAction } from './globalKeys';
 import { Header } from './header/Header';
 import { buildMenus, missingCommands, mountedOf, type MenuAction, type MenuCommand } from './header/menus';
@@ -392,7 +394,7 @@ export function MainWindow({ universe, initialState, views = shellViews, service
           patchUi((x) => ({ ...x, search: { open: true, query: x.search.query } }));
           return true;
         case 'silenceAlerts':
-          return services.silenceAlerts?.() ?? false;
+          return services.silenceAlerts?.(s) ?? false;
         case 'snowGlobe':
           patchUi((x) => ({ ...x, snowGlobe: true }));
           return true;
@@ -465,6 +467,13 @@ export function MainWindow({ universe, initialState, views = shellViews, service
   );
 
   const onDialogs = useCallback((patch: Partial<ShellDialogs>) => patchUi((u) => withDialogs(u, patch)), [patchUi]);
+  const canvasSearch = useCanvasSearch({ state, open: ui.search.open, query: ui.search.query, mode: ui.viewMode, inset, onOpenCard: openCard, onFocusHost: focusHost });
+  const alerts = useAlerts(state);
+  // The counter toggles the tray; either way an open popover closes.
+  const toggleAlertTray = useCallback(
+    () => patchUi((u) => withDialogs(u, { alertTray: !u.dialogs.alertTray, alertPopover: null })),
+    [patchUi],
+  );
 
   const canvasProps: SpaceCanvasProps = {
     state,
@@ -474,6 +483,8 @@ export function MainWindow({ universe, initialState, views = shellViews, service
     paused: covered,
     inset,
     snowGlobeShown: ui.snowGlobe,
+    search: canvasSearch,
+    dueCards: alerts.due,
     iconPhotos,
     otherUniverses: others,
     dialogs,
@@ -563,7 +574,7 @@ export function MainWindow({ universe, initialState, views = shellViews, service
 
       {ui.mainView === 'canvas' && !covered && (
         <DockBar onCreateGlobe={() => runCommand('createGlobe')}>
-          {Dock && <Dock state={state} onOpenAlertTray={() => AlertTray && patchUi((u) => withDialogs(u, { alertTray: true }))} />}
+          {Dock && <Dock state={state} onOpenAlertTray={() => AlertTray && toggleAlertTray()} />}
         </DockBar>
       )}
 
@@ -578,6 +589,7 @@ export function MainWindow({ universe, initialState, views = shellViews, service
         onCloseCard={closeCard}
         onDialogs={onDialogs}
         onDraftCard={services.draftInNewWindow ? draftCard : undefined}
+        onFocusHost={focusHost}
       />
 
       {d.tour !== null && (

@@ -19,7 +19,7 @@ import type { AppState, Id } from '../state/types';
 import { CalendarHelpDialog } from './dialogs/CalendarHelpDialog';
 import { KeyboardShortcutsDialog } from './dialogs/KeyboardShortcutsDialog';
 import { WhatsNewDialog } from './dialogs/WhatsNewDialog';
-import type { ShellDialogs } from './uiState';
+import type { HostKind, ShellDialogs } from './uiState';
 import type { ApplyOp, ShellViews } from './views';
 
 /** The opened card, when it is still on a globe, a cube or in the tray. */
@@ -42,9 +42,10 @@ export interface OverlaysProps {
   onDialogs(patch: Partial<ShellDialogs>): void;
   /** Hands the open card to a drafting window. */
   onDraftCard?: (cardId: Id) => void;
+  onFocusHost?: (kind: HostKind, id: Id) => void;
 }
 
-export function Overlays({ views, state, dialogs: d, justCreatedCard, onApply, onCloseCard, onDialogs, onDraftCard }: OverlaysProps) {
+export function Overlays({ views, state, dialogs: d, justCreatedCard, onApply, onCloseCard, onDialogs, onDraftCard, onFocusHost }: OverlaysProps) {
   const { cardEditor: CardEditor, iconEditor: IconEditor, deleteConfirm: DeleteConfirm } = views;
   const { elementsPicker: ElementsPicker, linePicker: LinePicker, alertTray: AlertTray, alertPopover: AlertPopover } = views;
   const card = shownCard(state);
@@ -106,10 +107,11 @@ export function Overlays({ views, state, dialogs: d, justCreatedCard, onApply, o
           state={state}
           onClose={() => onDialogs({ alertTray: false })}
           onOpenCard={(cardId) => onApply((s) => onCardClick(s, cardId))}
+          onFocusHost={onFocusHost}
         />
       )}
       {d.alertPopover && AlertPopover && (
-        <AlertPopover popover={d.alertPopover} state={state} onClose={() => onDialogs({ alertPopover: null })} />
+        <AlertPopover popover={d.alertPopover} state={state} onClose={() => onDialogs({ alertPopover: null })} onFocusHost={onFocusHost} />
       )}
       {d.whatsNew && <WhatsNewDialog onClose={() => onDialogs({ whatsNew: false })} />}
       {d.shortcuts && <KeyboardShortcutsDialog onClose={() => onDialogs({ shortcuts: false })} />}

@@ -10,6 +10,11 @@ import { openTodayWindow } from '../../calendar/today';
 import { MindMapGrid } from '../../mindmap/index/MindMapGrid';
 import { openMindMap } from '../../mindmap/open/openMindMap';
 import { IndexPanel } from '../../storage/index/IndexPanel';
+import { AlertPopover } from '../alerts/AlertPopover';
+import { AlertTray } from '../alerts/AlertTray';
+import { Dock } from '../alerts/Dock';
+import { silenceAll } from '../alerts/store';
+import { SearchBar } from '../search/SearchBar';
 import type { DeleteConfirmProps, ShellServices, ShellViews } from './views';
 
 function DeleteConfirm({ kind, id, state, onConfirm, onCancel }: DeleteConfirmProps) {
@@ -33,10 +38,15 @@ export const shellViews: ShellViews = {
   deleteConfirm: DeleteConfirm,
   indexPanel: IndexPanel,
   mindMapGrid: MindMapGrid,
+  searchBar: SearchBar,
+  alertTray: AlertTray,
+  alertPopover: AlertPopover,
+  dock: Dock,
 };
 
 export const shellServices: ShellServices = {
   openTodayWindow,
   draftInNewWindow: (cardId) => handOffToDraftWindow(cardId),
   openMindMap: (key) => void openMindMap(key),
+  silenceAlerts: silenceAll,
 };

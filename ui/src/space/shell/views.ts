@@ -75,12 +75,15 @@ export interface AlertTrayProps {
   state: AppState;
   onClose(): void;
   onOpenCard(cardId: Id): void;
+  /** "Go there": focus the card's globe or cube. */
+  onFocusHost?(kind: HostKind, id: Id): void;
 }
 
 export interface AlertPopoverProps {
   popover: AlertPopover;
   state: AppState;
   onClose(): void;
+  onFocusHost?(kind: HostKind, id: Id): void;
 }
 
 export interface SearchBarProps {
@@ -135,7 +138,7 @@ export interface ShellServices {
   /** Opens (or brings forward) the Today window. */
   openTodayWindow?: () => void;
   /** Turns off every due alert and highlight; answers whether there was one. */
-  silenceAlerts?: () => boolean;
+  silenceAlerts?: (state: AppState) => boolean;
   /** Saves the card and opens it in a drafting window; answers whether the window opened. */
   draftInNewWindow?: (cardId: Id) => Promise<boolean>;
 }
