@@ -466,6 +466,7 @@ export function MainWindow({ universe, initialState, views = shellViews, service
 
   const onDialogs = useCallback((patch: Partial<ShellDialogs>) => patchUi((u) => withDialogs(u, patch)), [patchUi]);
 
+  const Present = views.present;
   const canvasProps: SpaceCanvasProps = {
     state,
     selection: ui.selection,
@@ -488,6 +489,7 @@ export function MainWindow({ universe, initialState, views = shellViews, service
     onSearchExit: () => patchUi((u) => ({ ...u, search: CLOSED_SEARCH })),
     onSendToUniverse: (kind, id, target) => sendToUniverse(live, kind, id, target),
     onDuplicateInGallery: (kind, id) => duplicateInGallery(live, kind, id),
+    renderPresent: Present ? (kind, id) => <Present kind={kind} id={id} state={state} onApply={apply} /> : undefined,
   };
 
   const IndexPanel = views.indexPanel;

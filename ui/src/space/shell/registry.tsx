@@ -10,6 +10,8 @@ import { openTodayWindow } from '../../calendar/today';
 import { MindMapGrid } from '../../mindmap/index/MindMapGrid';
 import { openMindMap } from '../../mindmap/open/openMindMap';
 import { IndexPanel } from '../../storage/index/IndexPanel';
+import { GlobeGridView } from '../../cards/index/GlobeGridView';
+import { ShellPresent } from '../../presenter/ShellPresent';
 import type { DeleteConfirmProps, ShellServices, ShellViews } from './views';
 
 function DeleteConfirm({ kind, id, state, onConfirm, onCancel }: DeleteConfirmProps) {
@@ -33,6 +35,8 @@ export const shellViews: ShellViews = {
   deleteConfirm: DeleteConfirm,
   indexPanel: IndexPanel,
   mindMapGrid: MindMapGrid,
+  globeGrid: GlobeGridView,
+  present: ShellPresent,
 };
 
 export const shellServices: ShellServices = {

@@ -1,0 +1,29 @@
+// Slide tiles for the cube faces and the grid.
+
+import { cut } from '../layout';
+import type { Slide } from '../payload';
+import { drawingImg, el, textEl } from './dom';
+
+export const UNTITLED = 'Untitled';
+
+export type TilePlace = 'cube' | 'grid';
+
+const TEXT_LIMIT: Record<TilePlace, { withDrawing: number; without: number }> = {
+  cube: { withDrawing: 0, without: 180 },
+  grid: { withDrawing: 200, without: 420 },
+};
+
+export function buildTile(slide: Slide, index: number, place: TilePlace): HTMLElement {
+  const tile = el('div', `lum-pr-tile lum-pr-tile-${place}`);
+  const drawing = drawingImg(slide.svg, 'lum-pr-tile-drawing');
+  if (drawing) tile.append(drawing);
+  tile.append(textEl('div', 'lum-pr-tile-title', slide.title.trim() || UNTITLED));
+  const limit = drawing ? TEXT_LIMIT[place].withDrawing : TEXT_LIMIT[place].without;
+  if (limit > 0 && slide.textPlain) tile.append(textEl('div', 'lum-pr-tile-text', cut(slide.textPlain, limit)));
+  tile.append(textEl('span', 'lum-pr-tile-number', String(index + 1)));
+  return tile;
+}
+
+export function blankTile(): HTMLElement {
+  return el('div', 'lum-pr-tile lum-pr-tile-cube lum-pr-tile-blank');
+}
