@@ -66,7 +66,7 @@ export function cleanSvg(text: unknown): string {
   if (t === '' || t.length > MAX_SVG_CHARS) return '';
   if (/^data:/i.test(t)) return /^data:image\//i.test(t) && !/^data:image\/svg/i.test(t) ? t : dataSvg(t);
   const p = svgPurifier();
-  if (!p) return '';
+  if (!p || markupDepth(t) > MAX_SVG_DEPTH) return '';
   try {
     const out = p.sanitize(t, {
       USE_PROFILES: { svg: true, svgFilters: true },
@@ -93,10 +93,41 @@ function dataSvg(t: string): string {
   }
 }
 
+/** Nesting deeper than any card editor makes; such text is kept as words only. */
+export const MAX_MARKUP_DEPTH = 64;
+/** Drawings nest groups a little deeper; beyond this a snapshot is dropped. */
+export const MAX_SVG_DEPTH = 128;
+const VOID_TAGS = new Set(['area', 'base', 'br', 'col', 'embed', 'hr', 'img', 'input', 'link', 'meta', 'source', 'track', 'wbr']);
+
+/** The deepest element nesting of a fragment, counted from its tags without parsing it. */
+export function markupDepth(html: string): number {
+  let depth = 0;
+  let max = 0;
+  for (const m of html.matchAll(/<(\/?)([a-zA-Z][\w-]*)[^>]*?(\/?)>/g)) {
+    if (VOID_TAGS.has((m[2] ?? '').toLowerCase()) || m[3] === '/') continue;
+    depth = m[1] === '/' ? Math.max(0, depth - 1) : depth + 1;
+    max = Math.max(max, depth);
+  }
+  return max;
+}
+
+function escapeText(text: string): string {
+  return text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+}
+
+/** Text HTML and its plain text; absurdly nested markup is flattened to its words first. */
+function textOf(html: string): { textHtml: string; textPlain: string } {
+  if (markupDepth(html) > MAX_MARKUP_DEPTH) {
+    const words = collapseWhitespace(html.replace(/<[^>]*>?/g, ' '));
+    return { textHtml: `<p>${escapeText(words)}</p>`, textPlain: words };
+  }
+  return { textHtml: html, textPlain: collapseWhitespace(htmlToPlainText(html)) };
+}
+
 export function slideFromCard(card: CardInput): Slide {
   const title = typeof card.title === 'string' ? card.title.slice(0, MAX_TITLE_CHARS) : '';
-  const textHtml = typeof card.textHtml === 'string' ? card.textHtml.slice(0, MAX_TEXT_CHARS) : '';
-  return { title, textHtml, textPlain: collapseWhitespace(htmlToPlainText(textHtml)), svg: cleanSvg(card.svg) };
+  const text = textOf(typeof card.textHtml === 'string' ? card.textHtml.slice(0, MAX_TEXT_CHARS) : '');
+  return { title, ...text, svg: cleanSvg(card.svg) };
 }
 
 /** The first 30 cards as slides, in their order. */
@@ -134,14 +165,7 @@ export function parsePayload(value: unknown): PresenterPayload | null {
   const slides: Slide[] = [];
   for (const raw of value.slides.slice(0, PRESENTER_MAX_SLIDES)) {
     if (!isRecord(raw)) continue;
-    const textHtml = text(raw.textHtml, MAX_TEXT_CHARS);
-    const plain = typeof raw.textPlain === 'string' ? raw.textPlain : htmlToPlainText(textHtml);
-    slides.push({
-      title: text(raw.title, MAX_TITLE_CHARS),
-      textHtml,
-      textPlain: collapseWhitespace(plain.slice(0, MAX_TEXT_CHARS)),
-      svg: cleanSvg(raw.svg),
-    });
+    slides.push(slideFromCard({ title: text(raw.title, MAX_TITLE_CHARS), textHtml: text(raw.textHtml, MAX_TEXT_CHARS), svg: text(raw.svg, MAX_SVG_CHARS) }));
   }
   if (slides.length === 0) return null;
   return makePayload(text(value.globeName, MAX_TITLE_CHARS), text(value.headline, MAX_TITLE_CHARS), value.headlineColor, slides);
