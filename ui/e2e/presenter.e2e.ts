@@ -94,7 +94,7 @@ describe('Cube Presenter in the browser', () => {
   const liveMarkup = (p: Page) =>
     p.evaluate(() => ({
       pwned: (window as unknown as { pwned?: number }).pwned ?? null,
-      inline: document.querySelectorAll('#root svg, #root script, #root iframe, #root foreignObject').length,
+      inline: document.querySelectorAll('#root svg:not(.lum-pr-glyph), #root script, #root iframe, #root foreignObject').length,
       handlers: Array.from(document.querySelectorAll('#root *')).filter((el) => Array.from(el.attributes).some((a) => /^on/i.test(a.name))).length,
       links: document.querySelectorAll('#root a').length,
     }));

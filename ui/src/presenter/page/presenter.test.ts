@@ -158,7 +158,7 @@ describe('altitudes', () => {
     root.querySelector<HTMLElement>('.lum-pr-tile-grid')?.click();
     expect(p.altitude).toBe('SLIDE');
     expect(root.querySelector('.lum-pr-slide-text')?.innerHTML).toBe('<p>Go here</p>');
-    expect(root.querySelectorAll('svg, a, [onclick], [onerror]')).toHaveLength(0);
+    expect(root.querySelectorAll('svg:not(.lum-pr-glyph), a, [onclick], [onerror]')).toHaveLength(0);
     const img = root.querySelector<HTMLImageElement>('.lum-pr-slide-drawing');
     expect(img?.getAttribute('src')).toMatch(/^data:image\/svg\+xml/);
   });

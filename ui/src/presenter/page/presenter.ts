@@ -73,7 +73,8 @@ function chrome(d: PresenterDeps, onBack: (() => void) | null): Chrome {
   const right = el('div', 'lum-pr-chrome-right');
   if (d.controls.fullScreen) {
     const fs = el('button', 'lum-pr-fullscreen', { type: 'button', title: 'Fullscreen (F)', 'aria-label': 'Fullscreen' });
-    fs.textContent = '⛶';
+    // Not every system face has the full-screen sign: draw it.
+    fs.append(fullScreenGlyph());
     const toggle = d.controls.fullScreen.toggle;
     fs.addEventListener('click', () => void toggle().catch((err) => console.warn('[presenter] full screen failed:', err)));
     right.append(fs);
@@ -86,6 +87,23 @@ function chrome(d: PresenterDeps, onBack: (() => void) | null): Chrome {
   }
   bar.append(back, right);
   return { bar, back };
+}
+
+function fullScreenGlyph(): SVGSVGElement {
+  const ns = 'http://www.w3.org/2000/svg';
+  const svg = document.createElementNS(ns, 'svg');
+  svg.setAttribute('viewBox', '0 0 16 16');
+  svg.setAttribute('width', '14');
+  svg.setAttribute('height', '14');
+  svg.setAttribute('aria-hidden', 'true');
+  svg.setAttribute('class', 'lum-pr-glyph');
+  const path = document.createElementNS(ns, 'path');
+  path.setAttribute('d', 'M2 6V2h4M10 2h4v4M14 10v4h-4M6 14H2v-4');
+  path.setAttribute('fill', 'none');
+  path.setAttribute('stroke', 'currentColor');
+  path.setAttribute('stroke-width', '1.6');
+  svg.append(path);
+  return svg;
 }
 
 class Presenter implements PresenterHandle {
