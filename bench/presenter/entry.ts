@@ -70,7 +70,8 @@ async function boot(kind: 'drawings' | 'blank'): Promise<void> {
   });
   // Blank sheets: the same seats with nothing on them.
   if (kind === 'blank') for (const t of root.querySelectorAll('.lum-pr-tile-cube')) t.replaceChildren();
-  // Pictures decoded and faces faded in before timing.
+  // Pictures made and decoded, and faces faded in, before timing.
+  for (let i = 0; i < 100 && Array.from(root.querySelectorAll('img')).some((img) => !img.getAttribute('src')); i++) await wait(100);
   await Promise.all(Array.from(root.querySelectorAll('img')).map((img) => img.decode().catch(() => {})));
   await wait(1500);
 }

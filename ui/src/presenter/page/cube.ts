@@ -36,6 +36,8 @@ export interface CubeViewOptions {
   slides: readonly Slide[];
   clock: Clock;
   onUnpack(): void;
+  /** The window's size when the cube is built (drawings are made into bitmaps to fit it). */
+  size: { width: number; height: number };
   /** Called once per drawn frame (counted by benchmarks and tests). */
   onFrame?(): void;
 }
@@ -60,13 +62,16 @@ export class CubeView {
   constructor(private readonly o: CubeViewOptions) {
     this.element = el('div', 'lum-pr-scene', { 'aria-label': 'Cube of cards' });
     this.cube = el('div', 'lum-pr-cube');
-    cubeFaces(o.slides.length).forEach((seats, i) => {
+    const faces = cubeFaces(o.slides.length);
+    const seatPx = faceSize(o.size.width, o.size.height) / ((faces[0]?.length ?? 1) > 1 ? 2 : 1);
+    const rasterPx = Math.round(seatPx * Math.min(2, Math.max(1, window.devicePixelRatio || 1)));
+    faces.forEach((seats, i) => {
       const face = el('div', `lum-pr-face lum-pr-seats-${seats.length}`);
       face.dataset.face = String(i + 1);
       face.style.animationDelay = `${100 + 120 * i}ms`;
       for (const seat of seats) {
         const slide = seat === null ? undefined : o.slides[seat];
-        face.append(slide && seat !== null ? buildTile(slide, seat, 'cube') : blankTile());
+        face.append(slide && seat !== null ? buildTile(slide, seat, 'cube', rasterPx) : blankTile());
       }
       this.faces.push(face);
       this.cube.append(face);

@@ -121,7 +121,7 @@ class Presenter implements PresenterHandle {
     private readonly payload: PresenterPayload,
   ) {
     const { slides } = payload;
-    this.cube = new CubeView({ slides, clock: d.clock, onUnpack: () => this.go('GRID'), onFrame: d.onFrame });
+    this.cube = new CubeView({ slides, clock: d.clock, size: d.size(), onUnpack: () => this.go('GRID'), onFrame: d.onFrame });
     this.slide = new SlideView({ slides, onBackdrop: () => this.go('GRID') });
     this.layer = el('div', 'lum-pr-layer');
     this.ui = chrome(d, () => this.up());

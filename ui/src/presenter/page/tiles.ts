@@ -2,7 +2,7 @@
 
 import { cut } from '../layout';
 import type { Slide } from '../payload';
-import { drawingImg, el, textEl } from './dom';
+import { cubeDrawingImg, drawingImg, el, textEl } from './dom';
 
 export const UNTITLED = 'Untitled';
 
@@ -13,9 +13,10 @@ const TEXT_LIMIT: Record<TilePlace, { withDrawing: number; without: number }> = 
   grid: { withDrawing: 200, without: 420 },
 };
 
-export function buildTile(slide: Slide, index: number, place: TilePlace): HTMLElement {
+/** `rasterPx`: on the cube, drawings become bitmaps of about the seat's size. */
+export function buildTile(slide: Slide, index: number, place: TilePlace, rasterPx = 512): HTMLElement {
   const tile = el('div', `lum-pr-tile lum-pr-tile-${place}`);
-  const drawing = drawingImg(slide.svg, 'lum-pr-tile-drawing');
+  const drawing = place === 'cube' ? cubeDrawingImg(slide.svg, 'lum-pr-tile-drawing', rasterPx) : drawingImg(slide.svg, 'lum-pr-tile-drawing');
   if (drawing) tile.append(drawing);
   tile.append(textEl('div', 'lum-pr-tile-title', slide.title.trim() || UNTITLED));
   const limit = drawing ? TEXT_LIMIT[place].withDrawing : TEXT_LIMIT[place].without;
