@@ -95,7 +95,7 @@ export function PresentButton(p: PresentButtonProps) {
       <button
         type="button"
         className={`lum-control${open ? ' is-active' : ''}`}
-        title={empty ? 'No cards to present yet' : `Present this ${p.kind} on a cube (opens its own window)`}
+        title={empty ? 'No cards to present yet' : p.kind === 'globe' ? 'Present this globe on a cube (opens its own window)' : 'Present this cube (opens its own window)'}
         disabled={empty || busy}
         onClick={toggle}
       >

@@ -5,7 +5,7 @@
 import { hostWindow, isHost, type WindowOptions } from '../host';
 import { getOrEmpty } from '../cards/meta';
 import { getCardSvgWithLegacyFallback } from '../storage/blobStore';
-import { buildSlidesFromCards, makePayload, type HeadlineColor, type PresenterPayload } from './payload';
+import { buildSlidesFromCards, makePayload, PRESENTER_MAX_SLIDES, type HeadlineColor, type PresenterPayload } from './payload';
 import { payloadKey, storePayload } from './store';
 import { PRESENTER_DEFAULT_TITLE, presenterTitle } from './title';
 
@@ -31,7 +31,7 @@ export function buildPresenterPayload(
   cards: CardSource = storedCards,
 ): PresenterPayload {
   const slides = buildSlidesFromCards(
-    cardIds.slice(0, 30).map((id) => ({ title: cards.title(id), textHtml: cards.textHtml(id), svg: cards.svg(id) })),
+    cardIds.slice(0, PRESENTER_MAX_SLIDES).map((id) => ({ title: cards.title(id), textHtml: cards.textHtml(id), svg: cards.svg(id) })),
   );
   return makePayload(name, headline, headlineColor, slides);
 }
