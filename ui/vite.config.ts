@@ -31,6 +31,7 @@ export default defineConfig({
         main: resolve(import.meta.dirname, 'index.html'),
         today: resolve(import.meta.dirname, 'today/index.html'),
         mindmap: resolve(import.meta.dirname, 'mindmap/board2.html'),
+        presenter: resolve(import.meta.dirname, 'presenter/index.html'),
       },
     },
   },

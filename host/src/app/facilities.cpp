@@ -72,6 +72,7 @@ Result<WindowSpec> windowSpecFrom(const Json& args) {
         if (!value) return Error{value.error()};
         *field = value.value();
     }
+    spec.followDocumentTitle = !isAllowed(spec.label, "window.setTitle");
     return spec;
 }
 

@@ -132,6 +132,12 @@ void onLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
     record->host->documentGone(record->label);
 }
 
+void onTitleChanged(WebKitWebView* view, GParamSpec*, gpointer data) {
+    auto* record = static_cast<WebHost::Record*>(data);
+    const char* title = webkit_web_view_get_title(view);
+    if (title && *title) gtk_window_set_title(record->window, title);
+}
+
 // The page (or a WebDriver session) asked to close: close the window as the
 // user would, so the document's unload runs.
 void onViewClose(WebKitWebView*, gpointer data) {
@@ -252,6 +258,8 @@ Status WebHost::openWindow(const WindowSpec& spec) {
     gtk_window_set_resizable(record->window, spec.resizable);
     gtk_window_set_child(record->window, GTK_WIDGET(record->view));
     g_signal_connect(record->window, "destroy", G_CALLBACK(onWindowDestroyed), record.get());
+    if (spec.followDocumentTitle)
+        g_signal_connect(record->view, "notify::title", G_CALLBACK(onTitleChanged), record.get());
 
     webkit_web_view_load_uri(record->view, spec.address.c_str());
     if (spec.fullScreen) gtk_window_fullscreen(record->window);

@@ -29,6 +29,8 @@ struct WindowSpec {
     bool resizable = true;
     bool focus = true;
     bool fullScreen = false;
+    // A window that may not set its own title shows its document's title.
+    bool followDocumentTitle = false;
 };
 
 // A window label: 1 to 64 of A–Z, a–z, 0–9, "-", "_", ":".

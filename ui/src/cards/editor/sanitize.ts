@@ -131,3 +131,24 @@ export function cardHtmlOf(area: Element): string {
 export function isOpenableLink(href: string | null | undefined): href is string {
   return typeof href === 'string' && /^(https?:\/\/|mailto:)/i.test(href.trim());
 }
+
+/**
+ * Markup reduced to the given tags with no attributes at all; other elements
+ * give way to their text. Without a DOM the markup becomes text.
+ */
+export function sanitizeToTags(html: unknown, tags: readonly string[]): string {
+  if (typeof html !== 'string' || html === '') return '';
+  const p = instance();
+  if (!p) return escapeText(html);
+  try {
+    return p.sanitize(html, {
+      ALLOWED_TAGS: tags.map((t) => t.toLowerCase()),
+      ALLOWED_ATTR: [],
+      ALLOW_DATA_ATTR: false,
+      ALLOW_ARIA_ATTR: false,
+      RETURN_TRUSTED_TYPE: false,
+    });
+  } catch {
+    return escapeText(htmlToPlainText(html));
+  }
+}

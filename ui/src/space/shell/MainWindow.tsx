@@ -475,6 +475,7 @@ export function MainWindow({ universe, initialState, views = shellViews, service
     [patchUi],
   );
 
+  const Present = views.present;
   const canvasProps: SpaceCanvasProps = {
     state,
     selection: ui.selection,
@@ -499,6 +500,7 @@ export function MainWindow({ universe, initialState, views = shellViews, service
     onSearchExit: () => patchUi((u) => ({ ...u, search: CLOSED_SEARCH })),
     onSendToUniverse: (kind, id, target) => sendToUniverse(live, kind, id, target),
     onDuplicateInGallery: (kind, id) => duplicateInGallery(live, kind, id),
+    renderPresent: Present ? (kind, id) => <Present kind={kind} id={id} state={state} onApply={apply} /> : undefined,
   };
 
   const IndexPanel = views.indexPanel;

@@ -15,6 +15,8 @@ import { AlertTray } from '../alerts/AlertTray';
 import { Dock } from '../alerts/Dock';
 import { silenceAll } from '../alerts/store';
 import { SearchBar } from '../search/SearchBar';
+import { GlobeGridView } from '../../cards/index/GlobeGridView';
+import { ShellPresent } from '../../presenter/ShellPresent';
 import type { DeleteConfirmProps, ShellServices, ShellViews } from './views';
 
 function DeleteConfirm({ kind, id, state, onConfirm, onCancel }: DeleteConfirmProps) {
@@ -42,6 +44,8 @@ export const shellViews: ShellViews = {
   alertTray: AlertTray,
   alertPopover: AlertPopover,
   dock: Dock,
+  globeGrid: GlobeGridView,
+  present: ShellPresent,
 };
 
 export const shellServices: ShellServices = {

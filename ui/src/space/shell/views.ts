@@ -110,6 +110,14 @@ export interface MindMapGridProps {
   onDeleteMap(key: string): void;
 }
 
+/** The PRESENT control of a focused globe or cube. */
+export interface PresentSlotProps {
+  kind: HostKind;
+  id: Id;
+  state: AppState;
+  onApply: ApplyOp;
+}
+
 export interface DockProps {
   state: AppState;
   onOpenAlertTray(): void;
@@ -129,6 +137,7 @@ export interface ShellViews {
   globeGrid?: ComponentType<GlobeGridProps>;
   mindMapGrid?: ComponentType<MindMapGridProps>;
   dock?: ComponentType<DockProps>;
+  present?: ComponentType<PresentSlotProps>;
 }
 
 /** Services of other parts that are actions rather than views. */
