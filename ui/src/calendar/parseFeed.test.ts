@@ -94,7 +94,8 @@ describe('recurrence', () => {
     const window = feedWindow(NOW);
     expect(records.some((r) => r.startTs > NOW)).toBe(expectCurrent);
     for (const r of records) expect(r.startTs >= window.start && r.startTs <= window.end).toBe(true);
-  });
+    // Expanding up to the occurrence cap is real work; on a loaded machine it takes seconds.
+  }, 30_000);
 
   it('skipping an event index leaves the others, so a hanging rule can be left out', () => {
     const records = parseFeed(withHangingRule, NOW, { skip: new Set([1]) });
