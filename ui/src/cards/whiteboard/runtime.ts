@@ -89,7 +89,7 @@ const UI_OPTIONS = {
   },
 };
 
-function handleOf(api: ExcalidrawImperativeAPI): BoardHandle {
+export function boardHandle(api: ExcalidrawImperativeAPI): BoardHandle {
   return {
     elements: () => api.getSceneElements() as unknown as BoardElement[],
     appState: () => api.getAppState() as unknown as BoardAppState,
@@ -114,7 +114,7 @@ export function Board({ initial, onReady, onChange, onLinkOpen }: BoardProps): R
           scrollToContent: initial.scrollToContent,
         }
       : { appState: { viewBackgroundColor: '#FBFAFC' } },
-    excalidrawAPI: (api: ExcalidrawImperativeAPI) => onReady(handleOf(api)),
+    excalidrawAPI: (api: ExcalidrawImperativeAPI) => onReady(boardHandle(api)),
     onChange: (els: Els, app: AppState, files: BinaryFiles) =>
       onChange(els as unknown as BoardElement[], app as unknown as BoardAppState, files as unknown as BoardFiles),
     onLinkOpen: (element, event) => {
