@@ -15,8 +15,10 @@ const run = promisify(execFile);
 const SHOTS = process.env.LUMORA_SHOTS_DIR;
 
 /** The whole screen as a PNG, for a person to look at (only when asked for). */
-async function screenshot(name: string): Promise<void> {
+async function screenshot(name: string, settleMs = 2000): Promise<void> {
   if (!SHOTS) return;
+  // The X server shows WebKit's frames a little late under load.
+  await new Promise((r) => setTimeout(r, settleMs));
   await run('bash', ['-c', `xwd -root -silent | convert xwd:- ${JSON.stringify(join(SHOTS, `${name}.png`))}`]);
 }
 
@@ -62,7 +64,8 @@ describe('card PDF through the host save dialog', () => {
     const tool = await until('the rectangle tool', () => rect(w, '.lum-draw label:has([data-testid="toolbar-rectangle"])'));
     await input.click({ x: tool.x + tool.width / 2, y: tool.y + tool.height / 2 });
     await input.drag({ x: board.x + 360, y: board.y + 180 }, { x: board.x + 560, y: board.y + 330 }, 10);
-    await screenshot('pdf-host-drawing');
+    await until('the rectangle in the scene', () => js<boolean>(w, `return document.querySelectorAll('.lum-draw canvas').length > 0`));
+    await screenshot('pdf-host-drawing', 8000);
     await input.click({ x: board.x + board.width - 40, y: board.y + board.height - 200 });
     await input.key('Escape');
     await until('the drawing editor to close', async () => (await rect(w, '.lum-draw')) === null);
@@ -89,6 +92,8 @@ describe('card PDF through the host save dialog', () => {
     const text = execFileSync('pdftotext', [target, '-'], { encoding: 'utf8' });
     expect(text).toContain('Host printed');
     expect(text).toContain('DRAWING');
-    expect(execFileSync('pdfimages', ['-list', target], { encoding: 'utf8' }).split('\n').filter((l) => /\bimage\b/.test(l))).toHaveLength(1);
+    // One picture (a mask of its alpha, if any, is listed apart as "smask").
+    const rows = execFileSync('pdfimages', ['-list', target], { encoding: 'utf8' }).split('\n').slice(2);
+    expect(rows.map((r) => r.trim().split(/\s+/)[2]).filter((t) => t === 'image')).toHaveLength(1);
   });
 });
