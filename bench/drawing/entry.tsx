@@ -2,7 +2,8 @@
 // of 2,000 elements and 10 pictures until its first painted frame, against
 // the whiteboard component mounted bare with the same scene.
 
-import { Excalidraw } from '@excalidraw/excalidraw';
+// The package's own build, straight from the UI's dependencies.
+import { Excalidraw } from '../../ui/node_modules/@excalidraw/excalidraw/dist/prod/index.js';
 import { flushSync } from 'react-dom';
 import { createRoot } from 'react-dom/client';
 import { DrawingEditor } from '../../ui/src/cards/drawing/DrawingEditor';

@@ -6,7 +6,7 @@ import { useCallback, useEffect, useRef, useState } from 'react';
 import { createPortal } from 'react-dom';
 import { followCardLink } from '../editor/richText';
 import type { TextSize } from '../meta/types';
-import { loadWhiteboard, type WhiteboardRuntime } from '../whiteboard/load';
+import { loadWhiteboard, whiteboardIfLoaded, type WhiteboardRuntime } from '../whiteboard/load';
 import type { BoardHandle } from '../whiteboard/runtime';
 import { filesSignature, sceneVersionOf } from '../whiteboard/sceneText';
 import type { BoardAppState, BoardElement, BoardFiles, InitialScene } from '../whiteboard/types';
@@ -35,13 +35,27 @@ export interface DrawingEditorProps {
 
 type Loaded = { rt: WhiteboardRuntime; initial: InitialScene | null };
 
+function prepare(runtime: WhiteboardRuntime, cardId: string, storage: DrawingStorage): Loaded {
+  const raw = initialScene(cardId, storage);
+  let initial: InitialScene | null = null;
+  try {
+    initial = raw ? runtime.repairScene(raw) : null;
+  } catch (err) {
+    console.warn('[InkboardCanvas] scene repair failed:', err);
+  }
+  return { rt: runtime, initial };
+}
+
 export function DrawingEditor(props: DrawingEditorProps) {
   const { cardId, storage = blobDrawingStorage } = props;
-  const [loaded, setLoaded] = useState<Loaded | null>(null);
+  const [loaded, setLoaded] = useState<Loaded | null>(() => {
+    const ready = whiteboardIfLoaded();
+    return ready ? prepare(ready, cardId, storage) : null;
+  });
   const [failed, setFailed] = useState(false);
   const cb = useRef(props);
   cb.current = props;
-  const rt = useRef<WhiteboardRuntime | null>(null);
+  const rt = useRef<WhiteboardRuntime | null>(loaded?.rt ?? null);
   const handle = useRef<BoardHandle | null>(null);
   const scene = useRef<SceneParts | null>(null);
   const seen = useRef<{ version: string; files: string } | null>(null);
@@ -50,19 +64,13 @@ export function DrawingEditor(props: DrawingEditorProps) {
   const closed = useRef(false);
 
   useEffect(() => {
+    if (rt.current) return;
     let live = true;
     loadWhiteboard().then(
       (runtime) => {
         if (!live) return;
         rt.current = runtime;
-        const raw = initialScene(cardId, storage);
-        let initial: InitialScene | null = null;
-        try {
-          initial = raw ? runtime.repairScene(raw) : null;
-        } catch (err) {
-          console.warn('[InkboardCanvas] scene repair failed:', err);
-        }
-        setLoaded({ rt: runtime, initial });
+        setLoaded(prepare(runtime, cardId, storage));
       },
       (err: unknown) => {
         console.warn('[InkboardCanvas] whiteboard failed to load:', err);

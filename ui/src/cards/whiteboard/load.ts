@@ -15,14 +15,23 @@ export function whiteboardAssetPath(): string {
 }
 
 let loading: Promise<WhiteboardRuntime> | null = null;
+let loaded: WhiteboardRuntime | null = null;
 
 export function loadWhiteboard(): Promise<WhiteboardRuntime> {
   if (!loading) {
     window.EXCALIDRAW_ASSET_PATH = whiteboardAssetPath();
-    loading = import('./runtime').catch((err: unknown) => {
-      loading = null;
-      throw err;
-    });
+    loading = import('./runtime').then(
+      (rt) => (loaded = rt),
+      (err: unknown) => {
+        loading = null;
+        throw err;
+      },
+    );
   }
   return loading;
+}
+
+/** The library when an earlier drawing already loaded it: a reopen mounts at once. */
+export function whiteboardIfLoaded(): WhiteboardRuntime | null {
+  return loaded;
 }
