@@ -64,9 +64,12 @@ describe('card PDF through the host save dialog', () => {
     const tool = await until('the rectangle tool', () => rect(w, '.lum-draw label:has([data-testid="toolbar-rectangle"])'));
     await input.click({ x: tool.x + tool.width / 2, y: tool.y + tool.height / 2 });
     await input.drag({ x: board.x + 360, y: board.y + 180 }, { x: board.x + 560, y: board.y + 330 }, 10);
-    await until('the rectangle in the scene', () => js<boolean>(w, `return document.querySelectorAll('.lum-draw canvas').length > 0`));
+    // A new shape is selected: its actions (delete among them) show beside the board.
+    const selected = () => js<boolean>(w, `return !!document.querySelector('.lum-draw [aria-label="Delete"]')`);
+    await until('the rectangle drawn and selected', selected);
     await screenshot('pdf-host-drawing', 8000);
     await input.click({ x: board.x + board.width - 40, y: board.y + board.height - 200 });
+    await until('the selection cleared', async () => !(await selected()));
     await input.key('Escape');
     await until('the drawing editor to close', async () => (await rect(w, '.lum-draw')) === null);
     await until('the snapshot on the card', () => rect(w, 'img.lum-card-snapshot'));
