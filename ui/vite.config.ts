@@ -1,5 +1,6 @@
 import { defineConfig } from 'vite';
 import react from '@vitejs/plugin-react';
+import { drawingAssets } from './vite-plugins/drawingAssets';
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
 
@@ -7,7 +8,7 @@ const product = JSON.parse(readFileSync(resolve(import.meta.dirname, '../product
 
 // Every document the host serves is one entry here.
 export default defineConfig({
-  plugins: [react()],
+  plugins: [react(), drawingAssets()],
   base: '/',
   define: {
     __PRODUCT__: JSON.stringify(product),

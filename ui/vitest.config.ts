@@ -1,6 +1,7 @@
 import { configDefaults, defineConfig } from 'vitest/config';
 import { readFileSync } from 'node:fs';
 import { resolve } from 'node:path';
+import { drawingAssets } from './vite-plugins/drawingAssets';
 
 const product = JSON.parse(readFileSync(resolve(import.meta.dirname, '../product.json'), 'utf8')) as Record<string, string>;
 
@@ -10,6 +11,7 @@ const CALENDAR = ['src/calendar/**/*.test.ts', 'src/pages/today/**/*.test.ts'];
 const ZONES = ['America/Los_Angeles', 'Europe/Berlin', 'Australia/Lord_Howe'];
 
 export default defineConfig({
+  plugins: [drawingAssets()],
   define: { __PRODUCT__: JSON.stringify(product) },
   test: {
     environment: 'jsdom',

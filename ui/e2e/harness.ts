@@ -44,6 +44,7 @@ const TYPES: Record<string, string> = {
   '.jpg': 'image/jpeg',
   '.woff': 'font/woff',
   '.woff2': 'font/woff2',
+  '.ttf': 'font/ttf',
   '.txt': 'text/plain; charset=utf-8',
   '.md': 'text/markdown; charset=utf-8',
 };
@@ -56,8 +57,18 @@ async function isFile(path: string): Promise<boolean> {
   }
 }
 
+/** The content-security policy the host sends with every document, read from its source. */
+export async function hostContentSecurityPolicy(): Promise<string> {
+  const header = await readFile(join(UI_ROOT, '../host/src/assets/scheme_handler.h'), 'utf8');
+  const start = header.indexOf('kContentSecurityPolicy');
+  const end = header.indexOf(';\n', start);
+  const parts = [...header.slice(start, end).matchAll(/"([^"]*)"/g)].map((m) => m[1]);
+  if (parts.length === 0) throw new Error('no content-security policy found in the host source');
+  return parts.join('');
+}
+
 /** Serves a built folder with the host's lookup order: key, key.html, key/index.html, index.html. */
-export async function startStaticServer(root: string = DIST): Promise<RunningServer> {
+export async function startStaticServer(root: string = DIST, headers: Record<string, string> = {}): Promise<RunningServer> {
   const base = resolve(root);
   const server: Server = createHttpServer(async (req, res) => {
     const path = decodeURIComponent(new URL(req.url ?? '/', 'http://x').pathname).replace(/^\/+/, '');
@@ -69,6 +80,7 @@ export async function startStaticServer(root: string = DIST): Promise<RunningSer
         res.writeHead(200, {
           'content-type': TYPES[extname(full)] ?? 'application/octet-stream',
           'cache-control': 'no-store',
+          ...headers,
         });
         res.end(await readFile(full));
         return;
@@ -85,8 +97,11 @@ export async function startStaticServer(root: string = DIST): Promise<RunningSer
   };
 }
 
-/** A Vite dev server over ui/, so test pages under e2e/pages/ can import sources directly. */
-export async function startDevServer(): Promise<RunningServer> {
+/**
+ * A Vite dev server over ui/, so test pages under e2e/pages/ can import sources
+ * directly. `prebundle` names further packages a page imports.
+ */
+export async function startDevServer(prebundle: readonly string[] = []): Promise<RunningServer> {
   const vite: ViteDevServer = await createViteServer({
     root: UI_ROOT,
     configFile: join(UI_ROOT, 'vite.config.ts'),
@@ -95,7 +110,7 @@ export async function startDevServer(): Promise<RunningServer> {
     // React is pre-bundled up front so pages that mount components load without a re-optimise reload.
     optimizeDeps: {
       noDiscovery: true,
-      include: ['react', 'react/jsx-runtime', 'react/jsx-dev-runtime', 'react-dom', 'react-dom/client'],
+      include: ['react', 'react/jsx-runtime', 'react/jsx-dev-runtime', 'react-dom', 'react-dom/client', ...prebundle],
     },
   });
   await vite.listen();

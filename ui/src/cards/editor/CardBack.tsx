@@ -26,10 +26,13 @@ export interface CardBackProps {
   onChange(patch: Partial<EditorFields>): void;
   onFlip(): void;
   onMoveToDifferentGlobe?: () => void;
+  /** Runs the card's PDF export; the button waits for it. */
+  onSavePdf?: () => Promise<void>;
 }
 
-export function CardBack({ fields, record, onChange, onFlip, onMoveToDifferentGlobe }: CardBackProps) {
+export function CardBack({ fields, record, onChange, onFlip, onMoveToDifferentGlobe, onSavePdf }: CardBackProps) {
   const [tagText, setTagText] = useState('');
+  const [generating, setGenerating] = useState(false);
   const alert = fields.alert;
   const setAlert = (next: AlertInput): void => onChange({ alert: next });
   const sel = timeSelectors(alert.time);
@@ -162,6 +165,21 @@ export function CardBack({ fields, record, onChange, onFlip, onMoveToDifferentGl
         )}
 
         <div className="lum-card-back-actions">
+          {onSavePdf && (
+            <button
+              type="button"
+              className="lum-card-text-btn"
+              title="Save this card as a printable PDF (3-column text + drawing)"
+              disabled={generating}
+              onClick={() => {
+                if (generating) return;
+                setGenerating(true);
+                void onSavePdf().finally(() => setGenerating(false));
+              }}
+            >
+              {generating ? 'Generating…' : 'Save as PDF'}
+            </button>
+          )}
           {onMoveToDifferentGlobe && (
             <button
               type="button"

@@ -123,10 +123,25 @@ describe('buttons by situation', () => {
   ])('tray card $isOrphan: Add to Globe $addToGlobe, Move $move', async ({ isOrphan, addToGlobe, move }) => {
     open({ isOrphan, onPlaceOnGlobe: () => {}, onMoveToDifferentGlobe: () => {} });
     expect(screen.queryByRole('button', { name: 'Add to Globe' }) !== null).toBe(addToGlobe);
-    expect(screen.queryByRole('button', { name: /Draw|PDF/ })).toBeNull();
+    expect(screen.getByRole('button', { name: 'Draw' })).toBeTruthy();
     await flip('back');
     expect(screen.queryByRole('button', { name: 'Move to a Different Globe' }) !== null).toBe(move);
-    expect(screen.queryByRole('button', { name: /Draft in new window|Draw|PDF/ })).toBeNull();
+    // Without an exporter there is nothing to offer.
+    expect(screen.queryByRole('button', { name: /Draft in new window|PDF/ })).toBeNull();
+  });
+
+  it('"Save as PDF" reads "Generating…" and ignores presses until the export answers', async () => {
+    let finish: () => void = () => {};
+    const onSavePdf = vi.fn(() => new Promise<void>((r) => (finish = r)));
+    open({ onSavePdf });
+    await flip('back');
+    fireEvent.click(screen.getByRole('button', { name: 'Save as PDF' }));
+    const busy = screen.getByRole('button', { name: 'Generating…' }) as HTMLButtonElement;
+    expect(busy.disabled).toBe(true);
+    fireEvent.click(busy);
+    expect(onSavePdf).toHaveBeenCalledTimes(1);
+    await act(async () => finish());
+    expect(screen.getByRole('button', { name: 'Save as PDF' })).toBeTruthy();
   });
 
   it('text size steps stop at the ends', () => {

@@ -12,6 +12,8 @@ import { TextToolbar } from './TextToolbar';
 import { WritingArea, type WritingAreaHandle } from './WritingArea';
 import { editorWrite, flush, getOrEmpty, get, type CardMetaAccess } from '../meta';
 import { getCardSvgWithLegacyFallback } from '../../storage/blobStore';
+import { invalidateSummary } from '../meta';
+import { DrawingEditor } from '../drawing/DrawingEditor';
 import './cardEditor.css';
 
 export interface CardEditorProps {
@@ -26,6 +28,8 @@ export interface CardEditorProps {
   /** Record access; the window's card text store unless a test gives its own. */
   records?: Pick<CardMetaAccess, 'get' | 'getOrEmpty' | 'editorWrite'> & Partial<Pick<CardMetaAccess, 'flush'>>;
   snapshot?: (cardId: string) => string | undefined;
+  /** Offered on the back: saves this card as a PDF. */
+  onSavePdf?: () => Promise<void>;
 }
 
 const defaultRecords = { get, getOrEmpty, editorWrite, flush };
@@ -43,8 +47,13 @@ export function CardEditor({
   autoFocusTitle = false,
   records = defaultRecords,
   snapshot = getCardSvgWithLegacyFallback,
+  onSavePdf,
 }: CardEditorProps) {
-  const [svg] = useState(() => snapshot(id) ?? null);
+  const [svg, setSvg] = useState(() => snapshot(id) ?? null);
+  const [drawing, setDrawing] = useState(false);
+  // Bumped when text edited in the drawing editor must replace the writing area.
+  const [textVersion, setTextVersion] = useState(0);
+  const textAtDraw = useRef('');
   const [fields, setFields] = useState<EditorFields>(() => fieldsFromRecord(records.getOrEmpty(id), drawingTextFromSvg(svg)));
   const [back, setBack] = useState(false);
   // The back is built on the first flip: most cards are read from the front.
@@ -149,6 +158,19 @@ export function CardEditor({
     requestAnimationFrame(() => setBack(true));
   };
 
+  const openDrawing = (): void => {
+    commitArea();
+    textAtDraw.current = latest.current.textHtml;
+    setDrawing(true);
+  };
+
+  const closeDrawing = (): void => {
+    setDrawing(false);
+    setSvg(snapshot(id) ?? null);
+    invalidateSummary(id);
+    if (latest.current.textHtml !== textAtDraw.current) setTextVersion((v) => v + 1);
+  };
+
   const ratio = fields.textPanelRatio;
   const image = useMemo(() => (svg ? svgImage(svg) : null), [svg]);
 
@@ -166,6 +188,9 @@ export function CardEditor({
             onChange={(e) => update({ headline: e.target.value })}
           />
           <div className="lum-card-corner">
+            <button type="button" className="lum-card-text-btn lum-card-draw" title="Draw" onClick={openDrawing}>
+              Draw
+            </button>
             {onDraftInNewWindow && (
               <button
                 type="button"
@@ -196,7 +221,7 @@ export function CardEditor({
                 onEdited={commitArea}
                 onTextSizeStep={(by) => update({ textSize: stepTextSize(latest.current.textSize, by) })}
               />
-              <WritingArea ref={writing} html={latest.current.textHtml} version={0} textSize={fields.textSize} onChange={onText} />
+              <WritingArea ref={writing} html={latest.current.textHtml} version={textVersion} textSize={fields.textSize} onChange={onText} />
             </div>
           )}
           <div
@@ -208,7 +233,11 @@ export function CardEditor({
           />
           {showsDrawing(ratio) && (
             <div className="lum-card-drawing-side" style={{ flexBasis: `${(1 - ratio) * 100}%` }}>
-              {image ? <img className="lum-card-snapshot" src={image} alt="Drawing" /> : <div className="lum-card-no-drawing">No drawing yet</div>}
+              {image ? (
+                <img className="lum-card-snapshot" src={image} alt="Drawing" onClick={openDrawing} />
+              ) : (
+                <div className="lum-card-no-drawing">No drawing yet</div>
+              )}
             </div>
           )}
         </div>
@@ -231,8 +260,24 @@ export function CardEditor({
             onChange={update}
             onFlip={() => setBack(false)}
             onMoveToDifferentGlobe={isOrphan ? undefined : onMoveToDifferentGlobe}
+            onSavePdf={onSavePdf}
           />
         </section>
+      )}
+      {drawing && (
+        <DrawingEditor
+          cardId={id}
+          headline={fields.headline}
+          onHeadline={(headline) => update({ headline })}
+          textHtml={latest.current.textHtml}
+          onTextHtml={onText}
+          textSize={fields.textSize}
+          onTextSize={(textSize) => update({ textSize })}
+          tags={fields.tags}
+          onTags={(tags) => update({ tags })}
+          onDrawingText={(drawingText) => update({ drawingText })}
+          onClose={closeDrawing}
+        />
       )}
     </div>
   );

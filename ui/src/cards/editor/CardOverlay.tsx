@@ -1,12 +1,14 @@
 // The card overlay of the main window: one card over a dimmed layer, with
 // close, previous/next, the position badge, delete and Ctrl + wheel zoom.
-// Escape reaches the shell's own key handling, which closes the card.
+// Escape reaches the shell's own key handling, which closes the card. While
+// the drawing editor is open its keys are its own.
 
 import { useEffect, useRef, useState } from 'react';
 import { CardEditor } from './CardEditor';
 import { zoomed } from './editorState';
 import { CloseIcon, TrashIcon } from './icons';
 import { isTypingTarget } from '../../space/shell/globalKeys';
+import { drawingOwnsKeyboard } from '../drawing/keyboardOwner';
 
 export const DELETE_CARD_TEXT =
   'Delete this card permanently?\n\nThe drawing, notes, tags, and search phrases on this card will be lost. This cannot be undone.';
@@ -24,6 +26,7 @@ export interface CardOverlayProps {
   position: { index: number; total: number } | null;
   autoFocusTitle?: boolean;
   confirm?: (text: string) => boolean;
+  onSavePdf?: () => Promise<void>;
 }
 
 // Lives as long as the document and applies to every card opened afterwards.
@@ -39,7 +42,7 @@ export function CardOverlay(props: CardOverlayProps) {
   useEffect(() => {
     const onKey = (e: KeyboardEvent): void => {
       if (e.key !== 'ArrowLeft' && e.key !== 'ArrowRight') return;
-      if (e.metaKey || e.ctrlKey || e.altKey || isTypingTarget(document.activeElement)) return;
+      if (e.metaKey || e.ctrlKey || e.altKey || isTypingTarget(document.activeElement) || drawingOwnsKeyboard()) return;
       const go = e.key === 'ArrowLeft' ? nav.current.onPrev : nav.current.onNext;
       if (!go) return;
       e.preventDefault();
@@ -101,6 +104,7 @@ export function CardOverlay(props: CardOverlayProps) {
           onMoveToDifferentGlobe={props.onMoveToDifferentGlobe}
           onDraftInNewWindow={props.onDraftInNewWindow}
           autoFocusTitle={props.autoFocusTitle}
+          onSavePdf={props.onSavePdf}
         />
         <button
           type="button"

@@ -13,9 +13,11 @@ export interface TextToolbarProps {
   /** The area changed through a command. */
   onEdited(): void;
   onTextSizeStep(by: -1 | 1): void;
+  /** Title of the link button. */
+  linkTitle?: string;
 }
 
-export function TextToolbar({ textSize, area, onEdited, onTextSizeStep }: TextToolbarProps) {
+export function TextToolbar({ textSize, area, onEdited, onTextSizeStep, linkTitle = 'Link' }: TextToolbarProps) {
   const [linkText, setLinkText] = useState<string | null>(null);
   const saved = useRef<Range | null>(null);
 
@@ -54,8 +56,8 @@ export function TextToolbar({ textSize, area, onEdited, onTextSizeStep }: TextTo
         <button
           type="button"
           className="lum-tb-btn"
-          title="Link"
-          aria-label="Link"
+          title={linkTitle}
+          aria-label={linkTitle}
           onMouseDown={keepSelection}
           onClick={() => {
             const el = area();

@@ -20,12 +20,14 @@ export interface WritingAreaProps {
   version: number;
   textSize: TextSize;
   onChange(html: string): void;
+  /** Type sizes per text size; the card face's unless given. */
+  sizes?: Record<TextSize, { fontSize: number; lineHeight: number }>;
 }
 
 const isEmpty = (el: HTMLElement): boolean => (el.textContent ?? '').trim() === '' && !el.querySelector('li');
 
 export const WritingArea = forwardRef<WritingAreaHandle, WritingAreaProps>(function WritingArea(
-  { html, version, textSize, onChange },
+  { html, version, textSize, onChange, sizes = TEXT_SIZE_STYLE },
   ref,
 ) {
   const area = useRef<HTMLDivElement>(null);
@@ -49,7 +51,7 @@ export const WritingArea = forwardRef<WritingAreaHandle, WritingAreaProps>(funct
 
   useImperativeHandle(ref, () => ({ element: () => area.current, commit }), [commit]);
 
-  const style = TEXT_SIZE_STYLE[textSize];
+  const style = sizes[textSize];
   return (
     <div className="lum-card-writing-wrap">
       {empty && (

@@ -2,6 +2,8 @@
 // window's situation to an action, and a thin listener that runs it. ⌃ works
 // wherever ⌘ does.
 
+import { drawingOwnsKeyboard } from '../../cards/drawing/keyboardOwner';
+
 export interface KeyInput {
   key: string;
   metaKey: boolean;
@@ -107,6 +109,8 @@ export function installGlobalKeys(
     const typing = isTypingTarget(win.document.activeElement);
     const action = keyAction(e, { ...context(), typing });
     if (action === null) return;
+    // An open drawing editor keeps every key but save.
+    if (drawingOwnsKeyboard() && action !== 'save') return;
     const done = run(action);
     if (NEVER_CONSUMED.has(action)) return;
     if (done || !CONSUMED_ONLY_WHEN_DONE.has(action)) e.preventDefault();
