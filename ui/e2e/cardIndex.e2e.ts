@@ -1,3 +1,4 @@
+import { execFileSync } from 'node:child_process';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { checkPageErrorsPerTest, launchBrowser, startStaticServer, watchPageErrors, type RunningServer } from './harness';
@@ -120,5 +121,20 @@ describe('card index in the browser', () => {
     await page.mouse.move(b.x + 50, b.y, { steps: 8 });
     await page.mouse.up();
     await expect.poll(async () => (await stored(page)).globes[0]?.cardIds, DEADLINE).toEqual([...ids.slice(1), first]);
+  });
+
+  it('“Save as PDF” on a globe’s row downloads one PDF of its cards', async () => {
+    const page = await openMain();
+    await openGlobeGrid(page);
+    const { globes } = await stored(page);
+    const first = globes[0];
+    const [download] = await Promise.all([
+      page.waitForEvent('download', DEADLINE),
+      page.locator(`[data-index-row="${first.id}"] .lum-cindex__pdf`).click(),
+    ]);
+    const file = (await download.path()) as string;
+    expect(execFileSync('pdfinfo', [file], { encoding: 'utf8' })).toMatch(/^Pages:\s+[1-9]/m);
+    expect(execFileSync('pdftotext', [file, '-'], { encoding: 'utf8' })).toContain(first.title);
+    await expect(page.locator(`[data-index-row="${first.id}"] .lum-cindex__pdf`).textContent()).resolves.toBe('Save as PDF');
   });
 });

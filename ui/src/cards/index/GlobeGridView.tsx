@@ -2,13 +2,15 @@
 
 import { useCallback } from 'react';
 import { MODE_ATTRIBUTE } from '../../storage/boot/windowKind';
+import { exportCubeAsPdf, exportGlobeAsPdf } from '../pdf';
 import { presentGlobe } from '../../presenter/launch';
 import { CompactPresentButton } from '../../presenter/PresentButton';
 import type { GlobeGridProps } from '../../space/shell/views';
 import type { ThemeMode } from '../../space/state/colours';
 import { cubesOf, onPlaceCardOnCube, onPlaceCardOnGlobe } from '../../space/state/ops';
 import type { Id } from '../../space/state/types';
-import { CardIndexView, type CardIndexViewProps } from './CardIndexView';
+import { CardIndexView, type CardIndexViewProps, type PdfResult } from './CardIndexView';
+import type { RowKind } from './rows';
 import type { IndexRow } from './rows';
 
 const alertUser = { alert: (text: string) => window.alert(text) };
@@ -16,6 +18,10 @@ const alertUser = { alert: (text: string) => window.alert(text) };
 function themeMode(): ThemeMode {
   return document.documentElement.getAttribute(MODE_ATTRIBUTE) === 'paper' ? 'paper' : 'space';
 }
+
+/** A row's globe or cube as one PDF, through the host's save dialog or a download. */
+const saveRowAsPdf = (kind: RowKind, id: Id): Promise<PdfResult> =>
+  kind === 'globe' ? exportGlobeAsPdf(id) : exportCubeAsPdf(id);
 
 export function GlobeGridView(p: GlobeGridProps & Pick<CardIndexViewProps, 'onSaveAsPdf'>) {
   const { onApply, onFocusHost, onRequestDelete } = p;
@@ -46,7 +52,7 @@ export function GlobeGridView(p: GlobeGridProps & Pick<CardIndexViewProps, 'onSa
       onRequestDeleteGlobe={(id) => onRequestDelete('globe', id)}
       onRequestDeleteCube={(id) => onRequestDelete('cube', id)}
       renderPresent={renderPresent}
-      onSaveAsPdf={p.onSaveAsPdf}
+      onSaveAsPdf={p.onSaveAsPdf ?? saveRowAsPdf}
     />
   );
 }
