@@ -99,4 +99,31 @@ describe('card PDF through the host save dialog', () => {
     const rows = execFileSync('pdfimages', ['-list', target], { encoding: 'utf8' }).split('\n').slice(2);
     expect(rows.map((r) => r.trim().split(/\s+/)[2]).filter((t) => t === 'image')).toHaveLength(1);
   });
+
+  it('saves a globe’s cards as one PDF from its card index row, through the same dialog', async () => {
+    await until('the shell', () => js<string | null>(w, `return document.querySelector('.lum-pill-name')?.textContent ?? null`), 60_000);
+    await until('the terms accepted', () => click(w, '.lum-terms-gate button', 'I Accept'));
+    await until('the gate to close', async () => !(await js<boolean>(w, `return !!document.querySelector('.lum-terms-gate')`)));
+    const globe = await js<{ id: string; title: string; cards: number }>(
+      w,
+      `const g = JSON.parse(localStorage.getItem('lum-app-state')).globes.find((x) => x.cardIds.length > 0);
+       return { id: g.id, title: g.title, cards: g.cardIds.length };`,
+    );
+    await until('the View menu', () => click(w, 'button', 'View'));
+    await until('Globe Grid', () => click(w, '[role="menuitem"]', 'Globe Grid'));
+    const pill = `[data-index-row="${globe.id}"] .lum-cindex__pdf`;
+    await until('the row’s Save as PDF', () => click(w, pill));
+
+    const folder = await mkdtemp(join(tmpdir(), 'lumora-globe-pdf-'));
+    const target = join(folder, 'globe.pdf');
+    const dialog = await realInput(null, 'Save PDF');
+    await dialog.key('ctrl+a');
+    await dialog.type(target);
+    await dialog.key('Return');
+    await until('the PDF on disk', async () => existsSync(target), 90_000);
+    await until('the pill back', () => js<boolean>(w, `return document.querySelector(${JSON.stringify(pill)})?.textContent === 'Save as PDF'`), 60_000);
+
+    expect(execFileSync('pdfinfo', [target], { encoding: 'utf8' })).toMatch(/^Pages:\s+[1-9]/m);
+    expect(execFileSync('pdftotext', [target, '-'], { encoding: 'utf8' })).toContain(globe.title);
+  });
 });
