@@ -89,8 +89,14 @@ function landmarks(): AppState {
   return { ...base, signs, icons, templates };
 }
 
-export type GalleryName = 'gallery' | 'landmarks';
-const galleryOf = (name: GalleryName): AppState => (name === 'landmarks' ? landmarks() : gallery());
+// The landmarks gallery split by kind, to tell which of them costs the time.
+export type GalleryName = 'gallery' | 'landmarks' | 'signs' | 'icons' | 'templates';
+function galleryOf(name: GalleryName): AppState {
+  if (name === 'gallery') return gallery();
+  const all = landmarks();
+  if (name === 'landmarks') return all;
+  return { ...all, signs: name === 'signs' ? all.signs : [], icons: name === 'icons' ? all.icons : [], templates: name === 'templates' ? all.templates : [] };
+}
 
 const DRAWING = '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 60 35"><path d="M5 30 L20 8 L35 24 L55 5" stroke="#1E9BFF" stroke-width="3" fill="none"/></svg>';
 const cached = new Map<string, CardSummary>();

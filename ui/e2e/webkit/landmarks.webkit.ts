@@ -62,6 +62,10 @@ describe('landmarks in the real host', () => {
   });
 
   it('a rocket icon from the library is drawn with its glyph', async () => {
+    // The starter's pop covers the spot a new icon takes: select it and delete it.
+    await input.click(await until('the starter pop', () => centre(w, '[data-pop]')));
+    await input.key('Delete');
+    await until('the pop to go', async () => !(await js<boolean>(w, `return !!document.querySelector('[data-pop]')`)));
     await create('Icon');
     await input.click(await until('the Rocket tile', () => centre(w, '.lum-icon-editor__tile', 'Rocket')));
     await input.click(await until('Create Icon', () => centre(w, '.lum-icon-editor button', 'Create Icon')));
