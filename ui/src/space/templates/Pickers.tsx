@@ -105,9 +105,9 @@ function useEscape(onClose: () => void) {
 function Backdrop({ title, children, onClose }: { title: string; children: ReactNode; onClose(): void }) {
   useEscape(onClose);
   return (
-    <div className="lum-modal-backdrop lum-picker-backdrop" onPointerDown={(e) => e.target === e.currentTarget && onClose()}>
-      <div className="lum-picker" role="dialog" aria-modal="true" aria-label={title}>
-        <h2 className="lum-picker__title">{title}</h2>
+    <div className="lum-modal-backdrop lum-element-picker-backdrop" onPointerDown={(e) => e.target === e.currentTarget && onClose()}>
+      <div className="lum-element-picker" role="dialog" aria-modal="true" aria-label={title}>
+        <h2 className="lum-element-picker__title">{title}</h2>
         {children}
       </div>
     </div>
@@ -117,24 +117,24 @@ function Backdrop({ title, children, onClose }: { title: string; children: React
 export function ElementsPicker({ onApply, onClose }: PickerProps) {
   return (
     <Backdrop title="Elements" onClose={onClose}>
-      <p className="lum-picker__hint">Add an element to the gallery, then fill it with icons & signs.</p>
-      <div className="lum-picker__grid">
+      <p className="lum-element-picker__hint">Add an element to the gallery, then fill it with icons & signs.</p>
+      <div className="lum-element-picker__grid">
         {ELEMENTS.map((el) => (
           <button
             key={el.kind}
             type="button"
-            className="lum-picker__card"
+            className="lum-element-picker__card"
             data-element={el.kind}
             onClick={() => {
               onApply((s) => createTemplate(s, el.kind).state);
               onClose();
             }}
           >
-            <svg viewBox="0 0 64 48" className="lum-picker__art" aria-hidden>
+            <svg viewBox="0 0 64 48" className="lum-element-picker__art" aria-hidden>
               {el.art}
             </svg>
-            <span className="lum-picker__label">{el.label}</span>
-            <span className="lum-picker__sub">{el.sub}</span>
+            <span className="lum-element-picker__label">{el.label}</span>
+            <span className="lum-element-picker__sub">{el.sub}</span>
           </button>
         ))}
       </div>
@@ -152,24 +152,24 @@ export const LINE_CHOICES: readonly { label: string; variant: LineVariant }[] = 
 export function LinePicker({ onApply, onClose }: PickerProps) {
   return (
     <Backdrop title="Line" onClose={onClose}>
-      <div className="lum-picker__grid lum-picker__grid--lines">
+      <div className="lum-element-picker__grid lum-element-picker__grid--lines">
         {LINE_CHOICES.map((c) => (
           <button
             key={c.variant}
             type="button"
-            className="lum-picker__card"
+            className="lum-element-picker__card"
             data-line-variant={c.variant}
             onClick={() => {
               onApply((s) => createTemplate(s, 'line', c.variant).state);
               onClose();
             }}
           >
-            <svg viewBox="0 0 64 48" className="lum-picker__art" aria-hidden>
+            <svg viewBox="0 0 64 48" className="lum-element-picker__art" aria-hidden>
               <line x1={8} y1={24} x2={56} y2={24} />
               {(c.variant === 'left' || c.variant === 'both') && <polyline points="16,19 8,24 16,29" />}
               {(c.variant === 'right' || c.variant === 'both') && <polyline points="48,19 56,24 48,29" />}
             </svg>
-            <span className="lum-picker__label">{c.label}</span>
+            <span className="lum-element-picker__label">{c.label}</span>
           </button>
         ))}
       </div>
