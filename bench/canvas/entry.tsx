@@ -1,4 +1,5 @@
-// Bench page: a gallery of 40 globes of 28 cards, 10 cubes and moons.
+// Bench page: a gallery of 40 globes of 28 cards, 10 cubes and moons, and the
+// same gallery with 150 signs and icons and 60 Elements laid over it.
 // `runAnimation` measures frame intervals with everything turning against the
 // same page standing still; `runDrag` measures pointer-to-paint while one
 // globe is dragged across the gallery or across an otherwise empty canvas.
@@ -9,7 +10,7 @@ import type { CardSummary } from '../../ui/src/cards/meta/types';
 import { SpaceCanvas } from '../../ui/src/space/canvas/SpaceCanvas';
 import { SummaryContext, type SummarySource } from '../../ui/src/space/items/cardSummaries';
 import { createAppStateStore } from '../../ui/src/space/state/store';
-import type { AppState, Cube, Globe } from '../../ui/src/space/state/types';
+import type { AppState, Cube, Globe, Icon, Sign, Template, TemplateKind } from '../../ui/src/space/state/types';
 
 const COLOURS = ['#FF7A00', '#16C25A', '#1E9BFF', '#7A5CFF', '#FF4FB0', '#09C2B8', '#FFD400', '#9298A3'];
 
@@ -40,6 +41,61 @@ function gallery(): AppState {
     orbitPathId: null,
   }));
   return { globes, icons: [], signs: [], spacePorts: [], templates: [], cubes, orphanCardIds: [], focusedGlobeId: null, focusedCubeId: null, openedCardId: null };
+}
+
+const ICON_KEYS = ['moon', 'solar', 'station', 'rocket', 'reminder', 'health', 'home', 'documents', 'lamp', 'running', 'meal', 'coffee'];
+const KINDS: TemplateKind[] = ['pop', 'todo', 'timer', 'blank-box', 'music-staff', 'day-strip', 'orbit', 'xy-graph', 'line', 'pop'];
+
+/** A seeded spread over the stage, the same in every run. */
+function spread(i: number, salt: number): { x: number; y: number } {
+  const h = (n: number) => {
+    const v = Math.sin(n * 12.9898 + salt * 78.233) * 43758.5453;
+    return v - Math.floor(v);
+  };
+  return { x: 0.04 + h(i) * 0.92, y: 0.06 + h(i + 1000) * 0.88 };
+}
+
+function landmarks(): AppState {
+  const base = gallery();
+  const signs: Sign[] = Array.from({ length: 75 }, (_, i) => ({
+    id: `s${i}`,
+    text: i % 3 === 0 ? `ZONE ${i}\nNORTH` : `Sign ${i}`,
+    ...spread(i, 1),
+    size: 18 + (i % 5) * 10,
+    inFront: i % 2 === 0,
+    ...(i % 4 === 0 ? { color: 'red' as const } : {}),
+  }));
+  const icons: Icon[] = Array.from({ length: 75 }, (_, i) => ({
+    id: `i${i}`,
+    source: { kind: 'builtin', key: ICON_KEYS[i % ICON_KEYS.length] },
+    label: i % 2 === 0 ? `Topic ${i}` : undefined,
+    frameColor: COLOURS[i % COLOURS.length],
+    noBorder: i % 3 === 0,
+    ...spread(i, 2),
+    size: 60 + (i % 4) * 15,
+  }));
+  const now = Date.now();
+  const templates: Template[] = Array.from({ length: 60 }, (_, i) => {
+    const kind = KINDS[i % KINDS.length];
+    const t: Template = { id: `t${i}`, kind, ...spread(i, 3), w: 220, h: 160, inFront: i % 3 !== 0 };
+    if (kind === 'pop') return { ...t, w: 140, h: 140, popText: `Loud ${i}`, popFill: '#ff6ec7', inFront: false };
+    if (kind === 'todo') return { ...t, w: 260, todoItems: [0, 1, 2].map((k) => ({ id: `td${i}-${k}`, text: `Task ${k}`, done: k === 1 })) };
+    if (kind === 'timer') return { ...t, w: 140, h: 140, timerTotalSec: 600, timerEndAt: now + 3_600_000 };
+    if (kind === 'xy-graph') return { ...t, w: 300, h: 300, armL: 150, armR: 150, armU: 150, armD: 150 };
+    if (kind === 'line') return { ...t, w: 304, h: 24, lineX1: -140, lineY1: 0, lineX2: 140, lineY2: 0, lineVariant: 'both' };
+    if (kind === 'day-strip') return { ...t, w: 180, h: 420 };
+    return t;
+  });
+  return { ...base, signs, icons, templates };
+}
+
+// The landmarks gallery split by kind, to tell which of them costs the time.
+export type GalleryName = 'gallery' | 'landmarks' | 'signs' | 'icons' | 'templates';
+function galleryOf(name: GalleryName): AppState {
+  if (name === 'gallery') return gallery();
+  const all = landmarks();
+  if (name === 'landmarks') return all;
+  return { ...all, signs: name === 'signs' ? all.signs : [], icons: name === 'icons' ? all.icons : [], templates: name === 'templates' ? all.templates : [] };
 }
 
 const DRAWING = '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 60 35"><path d="M5 30 L20 8 L35 24 L55 5" stroke="#1E9BFF" stroke-width="3" fill="none"/></svg>';
@@ -117,7 +173,8 @@ function frameIntervals(ms: number): Promise<number[]> {
 
 const settle = () => new Promise((r) => setTimeout(r, 1000));
 
-async function runAnimation(): Promise<{ still: number; animating: number; frames: number }> {
+async function runAnimation(name: GalleryName = 'gallery'): Promise<{ still: number; animating: number; frames: number }> {
+  store.replace(galleryOf(name));
   setStill(true);
   await settle();
   const idle = await frameIntervals(3000);
@@ -145,9 +202,9 @@ window.addEventListener(
   true,
 );
 
-function prepareDrag(kind: 'gallery' | 'empty'): void {
+function prepareDrag(kind: GalleryName | 'empty'): void {
   const full = gallery();
-  store.replace(kind === 'gallery' ? full : { ...full, globes: [full.globes[0]], cubes: [] });
+  store.replace(kind === 'empty' ? { ...full, globes: [full.globes[0]], cubes: [] } : galleryOf(kind));
   setStill(false);
   paintDelays.length = 0;
 }

@@ -296,9 +296,9 @@ export function SpaceCanvas(props: SpaceCanvasProps) {
     const templates = searching ? [] : state.templates;
     const riderPaths = new Set([...globePlaces, ...cubePlaces].flatMap((p) => (p.binding.kind === 'rider' ? [p.binding.pathId] : [])));
     const templateSlot = (t: Template) => (
-      <TemplateSlot key={t.id} t={t} stage={stage} selected={selected.has(t.id)} occupied={riderPaths.has(t.id)} reg={reg} onPress={ctl.pressLandmark} />
+      <TemplateSlot key={t.id} t={t} stage={stage} selected={selected.has(t.id)} occupied={riderPaths.has(t.id)} reg={reg} onPress={ctl.pressLandmark} onApply={apply} />
     );
-    const signSlot = (s: Sign) => <SignSlot key={s.id} s={s} stage={stage} mode={mode} reg={reg} onPress={ctl.pressLandmark} />;
+    const signSlot = (s: Sign) => <SignSlot key={s.id} s={s} stage={stage} mode={mode} reg={reg} onPress={ctl.pressLandmark} onApply={apply} />;
     content = (
       <div className="lum-stage-area" data-band-surface>
         <div
@@ -331,6 +331,7 @@ export function SpaceCanvas(props: SpaceCanvasProps) {
                 held={state.globes.filter((g) => g.dockedToPortId === port.id).map((g) => g.dockSlot ?? 0)}
                 reg={reg}
                 onPress={ctl.pressLandmark}
+                onApply={apply}
               />
             ))}
           </div>

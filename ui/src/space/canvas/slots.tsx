@@ -241,29 +241,31 @@ export const IconSlot = memo(function IconSlot({ icon, stage, mode, photo, reg, 
   );
 });
 
-export const SignSlot = memo(function SignSlot({ s, stage, mode, reg, onPress }: { s: Sign; stage: Stage; mode: ThemeMode; reg: ElementRegistry; onPress: LandmarkPress }) {
+type Apply = SpaceCanvasProps['onApply'];
+
+export const SignSlot = memo(function SignSlot({ s, stage, mode, reg, onPress, onApply }: { s: Sign; stage: Stage; mode: ThemeMode; reg: ElementRegistry; onPress: LandmarkPress; onApply?: Apply }) {
   const press = useLandmarkPress('sign', s.id, onPress);
   return (
     <div className="lum-slot" ref={reg.ref('sign', s.id)} style={{ left: s.x * stage.width, top: s.y * stage.height }} data-item>
-      <SignBody sign={s} mode={mode} onPress={press} />
+      <SignBody sign={s} mode={mode} onPress={press} onApply={onApply} />
     </div>
   );
 });
 
-export const TemplateSlot = memo(function TemplateSlot({ t, stage, selected, occupied, reg, onPress }: { t: Template; stage: Stage; selected: boolean; occupied: boolean; reg: ElementRegistry; onPress: LandmarkPress }) {
+export const TemplateSlot = memo(function TemplateSlot({ t, stage, selected, occupied, reg, onPress, onApply }: { t: Template; stage: Stage; selected: boolean; occupied: boolean; reg: ElementRegistry; onPress: LandmarkPress; onApply?: Apply }) {
   const press = useLandmarkPress('template', t.id, onPress);
   return (
     <div className="lum-slot lum-slot--template" ref={reg.ref('template', t.id)} style={{ left: t.x * stage.width, top: t.y * stage.height }} data-item>
-      <TemplateBody template={t} selected={selected} occupied={occupied} onPress={press} />
+      <TemplateBody template={t} selected={selected} occupied={occupied} onPress={press} onApply={onApply} />
     </div>
   );
 });
 
-export const PortSlot = memo(function PortSlot({ port, stage, held, reg, onPress }: { port: SpacePort; stage: Stage; held: number[]; reg: ElementRegistry; onPress: LandmarkPress }) {
+export const PortSlot = memo(function PortSlot({ port, stage, held, reg, onPress, onApply }: { port: SpacePort; stage: Stage; held: number[]; reg: ElementRegistry; onPress: LandmarkPress; onApply?: Apply }) {
   const press = useLandmarkPress('port', port.id, onPress);
   return (
     <div className="lum-slot" ref={reg.ref('port', port.id)} style={{ left: port.x * stage.width, top: port.y * stage.height }} data-item>
-      <PortBody port={port} heldSlots={held} onPress={press} />
+      <PortBody port={port} heldSlots={held} onPress={press} onApply={onApply} />
     </div>
   );
 });

@@ -1,92 +1,72 @@
-// Plain drawings of signs, icons, space ports and templates: their bodies,
-// drag handles and resize handles, which the canvas moves and resizes.
-// Their own controls and editors are drawn by the landmark components that
-// build on these.
+// The canvas's drawings of signs, icons, space ports and templates: their
+// bodies, drag handles and resize handles, which the canvas moves and
+// resizes, and their own controls, which change the state through `onApply`.
 
 import { memo, type PointerEvent as ReactPointerEvent } from 'react';
-import { themeNeutralColour, type ThemeMode } from '../state/colours';
-import { lineEnds } from '../state/ops';
-import type { Icon, Sign, SpacePort, Template } from '../state/types';
+import type { ThemeMode } from '../state/colours';
+import {
+  lineEnds,
+  onSpacePortDelete,
+  onTemplateDelete,
+  onTemplateLayerToggle,
+  onTemplateSetPopFill,
+  onTemplateSetPopText,
+  onTemplateSetPopTextColor,
+  onTemplateSetTimer,
+  onTemplateSetTodos,
+} from '../state/ops';
+import type { AppState, Sign, SpacePort, Template } from '../state/types';
 import { arrowHead } from '../canvas/geometry/resize';
+import { DayStrip } from '../templates/DayStrip';
+import { numOr } from '../templates/fields';
+import { FrameControls } from '../templates/FrameControls';
+import { MusicStaff } from '../templates/MusicStaff';
+import { Pop } from '../templates/Pop';
+import { TimerFace } from '../templates/Timer';
+import type { TimerAlarm } from '../templates/timerRules';
+import { Todo } from '../templates/Todo';
 import { orbitRadii, PORT_DEFAULT_SIZE, slotPoint } from './geometry/anchors';
+import { PortArt } from './PortArt';
+import { SignView } from './Sign';
+import './landmarks.css';
+import '../templates/templates.css';
+
+export { IconBody } from './IconBody';
+export { signColour, signLineHeight } from './Sign';
 
 /** Which handle of an item was pressed: its body (drag) or one of its resize handles. */
 export type Handle = 'body' | 'corner' | 'axis-x' | 'axis-y' | 'arm-L' | 'arm-R' | 'arm-U' | 'arm-D' | 'end-1' | 'end-2';
 
 export type HandlePress = (handle: Handle, e: ReactPointerEvent) => void;
+export type ApplyOp = (op: (s: AppState) => AppState) => void;
 
 function ResizeHandle({ onPress, title }: { onPress: HandlePress; title: string }) {
   return <div className="lum-resize" title={title} data-handle="corner" onPointerDown={(e) => onPress('corner', e)} />;
 }
 
-const SIGN_COLOURS = { red: '#d92d20' } as const;
-
-export function signColour(sign: Sign, mode: ThemeMode): string {
-  const c = sign.color ?? (sign.accent ? 'red' : 'default');
-  if (c === 'red') return SIGN_COLOURS.red;
-  if (c === 'gray') return mode === 'space' ? '#a0a4ae' : '#5a5e68';
-  return mode === 'space' ? '#FFFFFF' : '#15171C';
-}
-
-export function signLineHeight(size: number): number {
-  return size >= 48 ? 0.95 : size >= 28 ? 1.08 : 1.2;
-}
-
-export const SignBody = memo(function SignBody({ sign, mode, onPress }: { sign: Sign; mode: ThemeMode; onPress: HandlePress }) {
-  return (
-    <div className="lum-sign" data-body onPointerDown={(e) => onPress('body', e)}>
-      <div className="lum-sign__text" style={{ fontSize: sign.size, lineHeight: signLineHeight(sign.size), color: signColour(sign, mode) }}>
-        {sign.text === '' ? 'NEW SIGN' : sign.text}
-      </div>
-      <ResizeHandle onPress={onPress} title="Drag to resize" />
-    </div>
-  );
-});
-
-export const IconBody = memo(function IconBody({
-  icon,
-  photo,
-  mode,
-  onPress,
-}: {
-  icon: Icon;
-  photo?: string;
-  mode: ThemeMode;
-  onPress: HandlePress;
-}) {
-  const size = icon.size ?? 110;
-  const frameless = icon.noBorder || icon.frameColor === 'none';
-  const frame = icon.frameColor === 'none' ? 'var(--lum-text, #ECEEF2)' : themeNeutralColour(icon.frameColor, mode);
-  const src = icon.source.kind === 'photo' ? photo || icon.source.dataUrl || undefined : undefined;
-  return (
-    <div
-      className={`lum-icon${frameless ? ' is-frameless' : ''}`}
-      data-body
-      style={{ width: size, height: size, marginLeft: -size / 2, marginTop: -size / 2, color: frame, borderColor: frame }}
-      title={icon.label || 'Topic icon'}
-      onPointerDown={(e) => onPress('body', e)}
-    >
-      {src ? <img className="lum-icon__photo" src={src} alt="" draggable={false} /> : <div className="lum-icon__glyph" data-key={icon.source.kind === 'builtin' ? icon.source.key : undefined} />}
-      {icon.label && <div className="lum-icon__label">{icon.label}</div>}
-      <ResizeHandle onPress={onPress} title="Drag to resize" />
-    </div>
-  );
+export const SignBody = memo(function SignBody({ sign, mode, onPress, onApply }: { sign: Sign; mode: ThemeMode; onPress: HandlePress; onApply?: ApplyOp }) {
+  return <SignView sign={sign} mode={mode} onPress={onPress} onApply={onApply} />;
 });
 
 export const PortBody = memo(function PortBody({
   port,
   heldSlots,
   onPress,
+  onApply,
 }: {
   port: SpacePort;
   heldSlots: readonly number[];
   onPress: HandlePress;
+  onApply?: ApplyOp;
 }) {
-  const size = port.size ?? PORT_DEFAULT_SIZE;
+  const stored = numOr(port.size, PORT_DEFAULT_SIZE);
+  const size = stored > 0 ? stored : PORT_DEFAULT_SIZE;
   const k = size / PORT_DEFAULT_SIZE;
   return (
-    <div className="lum-port" data-body style={{ width: size, height: size, marginLeft: -size / 2, marginTop: -size / 2 }} onPointerDown={(e) => onPress('body', e)}>
-      <div className="lum-port__station" style={{ transform: `scale(${k}) rotate(45deg)` }} />
+    <div className="lum-port" data-body data-port={port.id} style={{ width: size, height: size, marginLeft: -size / 2, marginTop: -size / 2 }} onPointerDown={(e) => onPress('body', e)}>
+      <div className="lum-port__station" style={{ transform: `scale(${k}) rotate(45deg)` }}>
+        <PortArt />
+      </div>
       {[0, 1, 2, 3].map((slot) => {
         const p = slotPoint(slot, size);
         return (
@@ -98,10 +78,22 @@ export const PortBody = memo(function PortBody({
           />
         );
       })}
-      {port.title && (
+      {typeof port.title === 'string' && port.title !== '' && (
         <div className="lum-port__title" style={{ top: size / 2 + 86 * k }}>
           {port.title}
         </div>
+      )}
+      {onApply && (
+        <button
+          type="button"
+          className="lum-port__remove"
+          title="Remove this Space Port (docked spheres are released, not deleted)"
+          aria-label="Remove Space Port"
+          onPointerDown={(e) => e.stopPropagation()}
+          onClick={() => onApply((s) => onSpacePortDelete(s, port.id))}
+        >
+          ×
+        </button>
       )}
       <div className="lum-resize" title="Drag to resize the Space Port" data-handle="corner" onPointerDown={(e) => onPress('corner', e)} />
     </div>
@@ -116,35 +108,51 @@ export const TemplateBody = memo(function TemplateBody({
   selected,
   occupied,
   onPress,
+  onApply,
+  alarm,
 }: {
   template: Template;
   selected: boolean;
   occupied: boolean;
   onPress: HandlePress;
+  onApply?: ApplyOp;
+  alarm?: TimerAlarm;
 }) {
   const framed = !FRAMELESS.has(t.kind);
   const press = (h: Handle) => (e: ReactPointerEvent) => onPress(h, e);
+  const id = t.id;
+  const apply: ApplyOp = onApply ?? (() => {});
   return (
     <div
       className={`lum-template lum-template--${t.kind}${framed ? ' is-framed' : ''}${selected ? ' is-selected' : ''}${occupied ? ' is-occupied' : ''}`}
       data-body
+      data-template={id}
       data-template-kind={t.kind}
       style={{ width: t.w, height: t.h, marginLeft: -t.w / 2, marginTop: -t.h / 2 }}
     >
-      {framed && t.kind !== 'todo' && <div className="lum-template__header" onPointerDown={press('body')}>⋯</div>}
-      {t.kind === 'todo' && (
-        <div className="lum-template__list" onPointerDown={press('body')} style={{ fontSize: (15 * t.w) / 260 }}>
-          {(t.todoItems?.length ? t.todoItems : [{ id: '-', text: '', done: false }]).map((item) => (
-            <div key={item.id} className={`lum-todo${item.done ? ' is-done' : ''}`}>
-              {item.text || 'To do…'}
-            </div>
-          ))}
+      {framed && t.kind !== 'todo' && (
+        <div className="lum-template__header" onPointerDown={press('body')}>
+          {t.kind === 'day-strip' ? 'TODAY' : '⋯'}
         </div>
       )}
-      {(t.kind === 'pop' || t.kind === 'timer') && <div className="lum-template__disc" onPointerDown={press('body')} />}
+      {t.kind === 'music-staff' && <MusicStaff />}
+      {t.kind === 'day-strip' && <DayStrip />}
+      {t.kind === 'todo' && <Todo t={t} onPress={press('body')} onItems={(items) => apply((s) => onTemplateSetTodos(s, id, items))} />}
+      {t.kind === 'pop' && (
+        <Pop
+          t={t}
+          selected={selected}
+          onPress={press('body')}
+          onText={(text) => apply((s) => onTemplateSetPopText(s, id, text))}
+          onFill={(hex) => apply((s) => onTemplateSetPopFill(s, id, hex))}
+          onTextColour={(name) => apply((s) => onTemplateSetPopTextColor(s, id, name))}
+        />
+      )}
+      {t.kind === 'timer' && <TimerFace t={t} alarm={alarm} onPress={press('body')} onTimer={(f) => apply((s) => onTemplateSetTimer(s, id, f))} />}
       {t.kind === 'orbit' && <OrbitDrawing t={t} onPress={onPress} />}
       {t.kind === 'xy-graph' && <GraphDrawing t={t} onPress={onPress} />}
       {t.kind === 'line' && <LineDrawing t={t} onPress={onPress} />}
+      {onApply && <FrameControls t={t} onLayerToggle={() => apply((s) => onTemplateLayerToggle(s, id))} onDelete={() => apply((s) => onTemplateDelete(s, id))} />}
       {!NO_RESIZE.has(t.kind) && <ResizeHandle onPress={onPress} title={t.kind === 'todo' ? 'Drag to scale the list' : 'Drag to resize'} />}
     </div>
   );
@@ -174,10 +182,10 @@ function OrbitDrawing({ t, onPress }: { t: Template; onPress: HandlePress }) {
 function GraphDrawing({ t, onPress }: { t: Template; onPress: HandlePress }) {
   const cx = t.w / 2;
   const cy = t.h / 2;
-  const L = t.armL ?? 150;
-  const R = t.armR ?? 150;
-  const U = t.armU ?? 150;
-  const D = t.armD ?? 150;
+  const L = numOr(t.armL, 150);
+  const R = numOr(t.armR, 150);
+  const U = numOr(t.armU, 150);
+  const D = numOr(t.armD, 150);
   const ends: [Handle, number, number, number, number][] = [
     ['arm-L', cx - L, cy, cx, cy],
     ['arm-R', cx + R, cy, cx, cy],
@@ -205,7 +213,8 @@ function GraphDrawing({ t, onPress }: { t: Template; onPress: HandlePress }) {
 function LineDrawing({ t, onPress }: { t: Template; onPress: HandlePress }) {
   const cx = t.w / 2;
   const cy = t.h / 2;
-  const e = lineEnds(t);
+  const raw = lineEnds(t);
+  const e = { x1: numOr(raw.x1, -140), y1: numOr(raw.y1, 0), x2: numOr(raw.x2, 140), y2: numOr(raw.y2, 0) };
   const a = { x: cx + e.x1, y: cy + e.y1 };
   const b = { x: cx + e.x2, y: cy + e.y2 };
   const variant = t.lineVariant ?? 'plain';

@@ -53,6 +53,7 @@ import { buildMenus, missingCommands, mountedOf, type MenuAction, type MenuComma
 import { openHelpDocument, showEmojiPicker } from './hostActions';
 import { revealSafetyCopies } from '../../host/safetyCopies';
 import { iconPhotoStore, iconPhotosOf } from './iconPhotos';
+import { markNewSign } from '../items/newSigns';
 import { jumpHere, pendingJump } from './indexJump';
 import { DockBar } from './DockBar';
 import { MainView } from './MainView';
@@ -311,7 +312,11 @@ export function MainWindow({ universe, initialState, views = shellViews, service
         case 'createCube':
           return created((s) => createCube(s));
         case 'createSign':
-          return created((s) => createSign(s));
+          return created((s) => {
+            const made = createSign(s);
+            markNewSign(made.id);
+            return made;
+          });
         case 'newIcon':
           return openIconEditor('new');
         case 'elements':

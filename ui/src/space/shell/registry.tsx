@@ -5,6 +5,9 @@ import { ShellCardEditor } from '../../cards/editor/ShellCardEditor';
 import { handOffToDraftWindow } from '../../cards/drafting/openDraftWindow';
 import { SpaceCanvas } from '../canvas/SpaceCanvas';
 import { DeleteConfirmation } from '../items/DeleteConfirmation';
+import { IconEditor } from '../items/IconEditor';
+import { ElementsPicker, LinePicker } from '../templates/Pickers';
+import { iconPhotoStore } from './iconPhotos';
 import { cubesOf, findById } from '../state/ops';
 import { openTodayWindow } from '../../calendar/today';
 import { MindMapGrid } from '../../mindmap/index/MindMapGrid';
@@ -17,7 +20,7 @@ import { silenceAll } from '../alerts/store';
 import { SearchBar } from '../search/SearchBar';
 import { GlobeGridView } from '../../cards/index/GlobeGridView';
 import { ShellPresent } from '../../presenter/ShellPresent';
-import type { DeleteConfirmProps, ShellServices, ShellViews } from './views';
+import type { DeleteConfirmProps, IconEditorProps, ShellServices, ShellViews } from './views';
 
 function DeleteConfirm({ kind, id, state, onConfirm, onCancel }: DeleteConfirmProps) {
   const host = kind === 'globe' ? findById(state.globes, id) : findById(cubesOf(state), id);
@@ -34,10 +37,19 @@ function DeleteConfirm({ kind, id, state, onConfirm, onCancel }: DeleteConfirmPr
   );
 }
 
+const photos = iconPhotoStore();
+
+function ShellIconEditor(props: IconEditorProps) {
+  return <IconEditor {...props} photos={photos} />;
+}
+
 export const shellViews: ShellViews = {
   canvas: SpaceCanvas,
   cardEditor: ShellCardEditor,
   deleteConfirm: DeleteConfirm,
+  iconEditor: ShellIconEditor,
+  elementsPicker: ElementsPicker,
+  linePicker: LinePicker,
   indexPanel: IndexPanel,
   mindMapGrid: MindMapGrid,
   searchBar: SearchBar,

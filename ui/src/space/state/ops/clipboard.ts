@@ -31,14 +31,14 @@ function selected<T extends { id: Id }>(list: readonly T[], selection: Selection
 }
 
 /**
- * Deletes the selected signs, icons (with their photos), templates and cubes
- * (their cards go to the staging tray). Selected globes stay. The selection
+ * Deletes the selected signs, icons, templates and cubes (their cards go to
+ * the staging tray). Icon photos stay for undo until the orphan sweep. Selected globes stay. The selection
  * is cleared only when something was deleted.
  */
 export function deleteSelection(
   state: AppState,
   selection: Selection,
-  photos: IconPhotos,
+  _photos: IconPhotos,
 ): { state: AppState; selection: Selection; hideSnowGlobe: boolean } {
   const hideSnowGlobe = selection.includes(SNOW_GLOBE_ID);
   const signs = selected(state.signs, selection);
@@ -51,7 +51,7 @@ export function deleteSelection(
     const gone = new Set(signs.map((s) => s.id));
     next = { ...next, signs: next.signs.filter((s) => !gone.has(s.id)) };
   }
-  for (const icon of icons) next = deleteIcon(next, icon.id, photos);
+  for (const icon of icons) next = deleteIcon(next, icon.id);
   for (const template of templates) next = onTemplateDelete(next, template.id);
   for (const cube of cubes) next = deleteCube(next, cube.id, false);
   return { state: next, selection: EMPTY_SELECTION, hideSnowGlobe };

@@ -71,10 +71,13 @@ export function saveIcon(
   return { state: { ...state, icons: [...state.icons, icon] }, id };
 }
 
-/** Removes the icon and its photo. Globes attached to it keep the id and show unattached. */
-export function deleteIcon(state: AppState, id: Id, photos: IconPhotos): AppState {
+/**
+ * Removes the icon. Its photo stays in the blob store so that undo brings the
+ * icon back whole; the orphan sweep removes it once nothing refers to it.
+ * Globes attached to it keep the id and show unattached.
+ */
+export function deleteIcon(state: AppState, id: Id): AppState {
   if (!findById(state.icons, id)) return state;
-  photos.removeIconPhoto(id);
   return { ...state, icons: removeIds(state.icons, new Set([id])) };
 }
 

@@ -76,16 +76,16 @@ describe('icons', () => {
     expect(warn).toHaveBeenCalledWith('[icon photo] separate-storage write failed for a; keeping inline. Photo may be re-saved smaller.');
   });
 
-  it('deleting an icon drops its photo, its legacy copy, and leaves attached globes pointing at it', () => {
+  it('deleting an icon keeps its photo for undo and leaves attached globes pointing at it', () => {
     localStorage.setItem(legacyIconPhotoKey('a'), photo);
     const photos = photoStore({ a: photo });
     const before = appState({ icons: [icon('a', { source: { kind: 'photo', dataUrl: '' } })], globes: [globe('g', { attachedIconId: 'a' })] });
-    const wrapped = withLegacyIconPhotos(photos);
-    const state = deleteIcon(before, 'a', wrapped);
+    const state = deleteIcon(before, 'a');
     expect(state.icons).toEqual([]);
     expect(state.globes).toBe(before.globes);
-    expect(photos.data.has('a')).toBe(false);
-    expect(localStorage.getItem(legacyIconPhotoKey('a'))).toBeNull();
+    // Undo restores the record; its photo must still be found.
+    expect(iconPhotoData(before.icons[0], withLegacyIconPhotos(photos))).toBe(photo);
+    expect(localStorage.getItem(legacyIconPhotoKey('a'))).toBe(photo);
   });
 
   it.each([

@@ -63,7 +63,7 @@ describe('deleting the selection', () => {
     expect(result.selection).toEqual([]);
   });
 
-  it('removes icons with their photos, orbits with their riders set free, cubes with their cards to the tray', () => {
+  it('removes icons (their photos stay for undo), orbits with their riders set free, cubes with their cards to the tray', () => {
     const photos = photoStore({ i: 'data:x' });
     const before = appState({
       icons: [icon('i')],
@@ -74,7 +74,7 @@ describe('deleting the selection', () => {
     });
     const { state } = deleteSelection(before, ['i', 'orb', 'k'], photos);
     expect(state.icons).toEqual([]);
-    expect(photos.data.size).toBe(0);
+    expect(photos.data.size).toBe(1);
     expect(state.templates).toEqual([]);
     expect(state.globes[0].orbitPathId).toBeNull();
     expect(state.cubes).toEqual([]);
