@@ -72,7 +72,9 @@ Result<WindowSpec> windowSpecFrom(const Json& args) {
         if (!value) return Error{value.error()};
         *field = value.value();
     }
-    spec.followDocumentTitle = !isAllowed(spec.label, "window.setTitle");
+    // A presenter window cannot set its title, so it shows its document's;
+    // other windows keep the title they were opened with.
+    spec.followDocumentTitle = spec.label.starts_with("presenter-") && !isAllowed(spec.label, "window.setTitle");
     return spec;
 }
 
