@@ -1,7 +1,7 @@
 import { execFileSync } from 'node:child_process';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { checkPageErrorsPerTest, launchBrowser, startStaticServer, watchPageErrors, type RunningServer } from './harness';
+import { describe, expect, it } from 'vitest';
+import type { BrowserContext, Page } from 'playwright-core';
+import { acceptTermsBeforeBoot, browserSuite, checkPageErrorsPerTest } from './harness';
 
 // The card index of the built main document: cards dragged between rows.
 const DEADLINE = { timeout: 30_000 };
@@ -16,33 +16,16 @@ const stored = (page: Page) => page.evaluate(() => JSON.parse(localStorage.getIt
 checkPageErrorsPerTest();
 
 describe('card index in the browser', () => {
-  let browser: Browser;
-  let server: RunningServer;
-  const contexts: BrowserContext[] = [];
+  const suite = browserSuite({ server: 'static' });
 
-  beforeAll(async () => {
-    server = await startStaticServer();
-    browser = await launchBrowser();
-  });
-  afterAll(async () => {
-    for (const c of contexts) await c.close();
-    await browser?.close();
-    await server?.close();
-  });
 
   async function openMain(): Promise<Page> {
-    const context = watchPageErrors(await browser.newContext({ viewport: { width: 1400, height: 860 } }));
-    contexts.push(context);
-    await context.addInitScript(() => {
-      if (location.protocol !== 'http:') return;
-      if (localStorage.getItem('lum-terms-acceptance') === null) {
-        localStorage.setItem('lum-terms-acceptance', JSON.stringify({ version: 1, acceptedAt: new Date().toISOString() }));
-      }
-    });
+    const context = await suite.context({ viewport: { width: 1400, height: 860 } });
+    await acceptTermsBeforeBoot(context);
     await context.route(/^(?!http:\/\/127\.0\.0\.1)/, (route) => route.abort());
     const page = await context.newPage();
     page.on('dialog', (d) => void d.accept());
-    await page.goto(`${server.url}/`);
+    await page.goto(`${suite.url}/`);
     await page.locator('.lum-header').waitFor(DEADLINE);
     return page;
   }

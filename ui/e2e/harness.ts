@@ -171,12 +171,13 @@ export interface BrowserSuite {
  * Starts the dev server and the browser for the file's tests and closes them,
  * with every context made through it, after the last test.
  */
-export function browserSuite(): BrowserSuite {
+export function browserSuite(options: { server?: 'dev' | 'static' } = {}): BrowserSuite {
   let browser: Browser | undefined;
   let dev: RunningServer | undefined;
   const contexts: BrowserContext[] = [];
   beforeAll(async () => {
-    dev = await startDevServer();
+    // The built documents, or the sources through Vite (test pages live there).
+    dev = options.server === 'static' ? await startStaticServer() : await startDevServer();
     browser = await launchBrowser();
   });
   afterAll(async () => {
@@ -186,7 +187,7 @@ export function browserSuite(): BrowserSuite {
   });
   return {
     get url() {
-      if (!dev) throw new Error('the dev server is not running yet');
+      if (!dev) throw new Error('the server is not running yet');
       return dev.url;
     },
     async context(options = { viewport: { width: 1280, height: 820 } }) {

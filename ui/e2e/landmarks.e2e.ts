@@ -1,7 +1,7 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
+import { describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
 import { PNG } from 'pngjs';
-import { checkPageErrorsPerTest, launchBrowser, startDevServer, watchPageErrors, type RunningServer } from './harness';
+import { acceptTermsBeforeBoot, browserSuite, checkPageErrorsPerTest } from './harness';
 import { emptyAppState } from '../src/space/state/appState';
 import type { AppState, Globe } from '../src/space/state/types';
 
@@ -33,33 +33,15 @@ function photoPng(): Buffer {
 type Stored = AppState;
 
 describe('landmarks and Elements', () => {
-  let browser: Browser;
-  let dev: RunningServer;
-  const contexts: BrowserContext[] = [];
-
-  beforeAll(async () => {
-    dev = await startDevServer();
-    browser = await launchBrowser();
-  });
-  afterAll(async () => {
-    for (const c of contexts) await c.close();
-    await browser?.close();
-    await dev?.close();
-  });
+  const suite = browserSuite();
 
   async function openShell(): Promise<Page> {
-    const context = watchPageErrors(await browser.newContext({ viewport: { width: 1280, height: 820 } }));
-    contexts.push(context);
-    await context.addInitScript(() => {
-      if (location.protocol !== 'http:') return;
-      if (localStorage.getItem('lum-terms-acceptance') === null) {
-        localStorage.setItem('lum-terms-acceptance', JSON.stringify({ version: 1, acceptedAt: new Date().toISOString() }));
-      }
-    });
+    const context = await suite.context();
+    await acceptTermsBeforeBoot(context);
     const page = await context.newPage();
     page.setDefaultTimeout(60_000);
     page.on('dialog', (d) => void d.accept());
-    await page.goto(dev.url + SHELL_PAGE, LOAD);
+    await page.goto(suite.url + SHELL_PAGE, LOAD);
     await page.locator('.lum-header').waitFor(DEADLINE);
     await page.locator('[data-drop-globe]').first().waitFor({ state: 'attached', ...DEADLINE });
     return page;
@@ -240,17 +222,7 @@ describe('landmarks and Elements', () => {
 });
 
 describe('space ports', () => {
-  let browser: Browser;
-  let server: RunningServer;
-
-  beforeAll(async () => {
-    server = await startDevServer();
-    browser = await launchBrowser();
-  });
-  afterAll(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  const suite = browserSuite();
 
   const globe = (id: string, x: number, y: number, extra: Partial<Globe> = {}): Globe => ({ id, title: id, x, y, ringColor: '#9298A3', cardIds: [], ...extra });
 
@@ -260,12 +232,12 @@ describe('space ports', () => {
       globes: [globe('g1', 0.15, 0.2), globe('held', 0.9, 0.9, { dockedToPortId: 'sp', dockSlot: 0 })],
       spacePorts: [{ id: 'sp', x: 0.55, y: 0.55, size: 480, title: 'Harbour' }],
     });
-    const context = await browser.newContext({ viewport: { width: 1200, height: 856 } });
+    const context = await suite.context({ viewport: { width: 1200, height: 856 } });
     await context.addInitScript((f) => {
       (window as unknown as { __canvasFixture: unknown }).__canvasFixture = f;
     }, { state });
-    const page = await watchPageErrors(context).newPage();
-    await page.goto(`${server.url}${CANVAS_PAGE}`, LOAD);
+    const page = await context.newPage();
+    await page.goto(`${suite.url}${CANVAS_PAGE}`, LOAD);
     await page.waitForFunction(() => !!window.__canvas && !!document.querySelector('.lum-port'));
     expect(await page.locator('.lum-port__title').innerText()).toBe('Harbour');
     expect(await page.locator('[data-slot="sp:0"]').getAttribute('class')).toContain('is-held');

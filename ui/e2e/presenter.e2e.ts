@@ -1,6 +1,6 @@
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { Browser, BrowserContext, Page } from 'playwright-core';
-import { checkPageErrorsPerTest, launchBrowser, startStaticServer, watchPageErrors, type RunningServer } from './harness';
+import { describe, expect, it } from 'vitest';
+import type { BrowserContext, Page } from 'playwright-core';
+import { acceptTermsBeforeBoot, browserSuite, checkPageErrorsPerTest } from './harness';
 
 // The built documents as the preview serves them: the main window presents,
 // the presenter opens as its own page.
@@ -20,30 +20,12 @@ const HOSTILE_SVG =
 checkPageErrorsPerTest();
 
 describe('Cube Presenter in the browser', () => {
-  let browser: Browser;
-  let server: RunningServer;
-  const contexts: BrowserContext[] = [];
+  const suite = browserSuite({ server: 'static' });
   const outside: string[] = [];
 
-  beforeAll(async () => {
-    server = await startStaticServer();
-    browser = await launchBrowser();
-  });
-  afterAll(async () => {
-    for (const c of contexts) await c.close();
-    await browser?.close();
-    await server?.close();
-  });
-
   async function freshContext(): Promise<BrowserContext> {
-    const context = watchPageErrors(await browser.newContext({ viewport: { width: 1280, height: 820 } }));
-    contexts.push(context);
-    await context.addInitScript(() => {
-      if (location.protocol !== 'http:') return;
-      if (localStorage.getItem('lum-terms-acceptance') === null) {
-        localStorage.setItem('lum-terms-acceptance', JSON.stringify({ version: 1, acceptedAt: new Date().toISOString() }));
-      }
-    });
+    const context = await suite.context({ viewport: { width: 1280, height: 820 } });
+    await acceptTermsBeforeBoot(context);
     // Nothing leaves the machine; anything that tries is recorded.
     await context.route(/^(?!http:\/\/127\.0\.0\.1)/, (route) => {
       outside.push(route.request().url());
@@ -55,7 +37,7 @@ describe('Cube Presenter in the browser', () => {
   async function openMain(context: BrowserContext): Promise<Page> {
     const page = await context.newPage();
     page.on('dialog', (d) => void d.accept());
-    await page.goto(`${server.url}/`);
+    await page.goto(`${suite.url}/`);
     await page.locator('.lum-header').waitFor(DEADLINE);
     return page;
   }
@@ -148,7 +130,7 @@ describe('Cube Presenter in the browser', () => {
   it('a malicious snapshot written straight into the payload stays inert', async () => {
     const context = await freshContext();
     const page = await context.newPage();
-    await page.goto(`${server.url}/presenter/index.html`);
+    await page.goto(`${suite.url}/presenter/index.html`);
     await page.evaluate(async (svg) => {
       const db = await new Promise<IDBDatabase>((ok, fail) => {
         const req = indexedDB.open('lum-presenter', 1);
@@ -173,7 +155,7 @@ describe('Cube Presenter in the browser', () => {
       await new Promise((ok) => (tx.oncomplete = ok));
       db.close();
     }, HOSTILE_SVG);
-    await page.goto(`${server.url}/presenter/index.html?pid=p-1`);
+    await page.goto(`${suite.url}/presenter/index.html?pid=p-1`);
     await page.locator('.lum-pr-cube').waitFor(DEADLINE);
     expect(await page.title()).toBe('<img src=x onerror="window.pwned=5"> — Quillfern');
     await page.locator('.lum-pr-scene').dblclick({ position: { x: 640, y: 380 } });
@@ -191,7 +173,7 @@ describe('Cube Presenter in the browser', () => {
   it('a stale key shows the empty note and nothing else', async () => {
     const context = await freshContext();
     const page = await context.newPage();
-    await page.goto(`${server.url}/presenter/index.html?pid=p-123`);
+    await page.goto(`${suite.url}/presenter/index.html?pid=p-123`);
     await page.locator('.lum-pr-note').waitFor(DEADLINE);
     expect(await page.locator('.lum-pr-note').textContent()).toBe('This globe has no cards yet — add a few, then present.');
     expect(await page.locator('.lum-pr-cube, .lum-pr-hint').count()).toBe(0);
