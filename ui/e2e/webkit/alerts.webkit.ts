@@ -1,9 +1,9 @@
 // Card alerts in the real host: a due alert draws its globe in the alert
 // colour (read back from the X server's pixels), the counter opens the tray
 // with a real pointer, and "Alert Off" brings the globe's own colour back.
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { WebDriver } from 'selenium-webdriver';
-import { js, realInput, startDriver, until, windowPixels, type Driver, type Point } from './host';
+import { bootPastTerms, freshAppEachTest, js, realInput, until, windowPixels, type Point } from './host';
 
 const PAST = '2020-01-02T03:04:00.000Z';
 
@@ -37,21 +37,11 @@ async function alertPixels(windowId: string, view: Point, at: Point, half: numbe
 }
 
 describe('card alerts in the real host', () => {
-  let driver: Driver;
-  let w: WebDriver;
-
-  beforeEach(async () => {
-    driver = await startDriver();
-    w = await driver.launch();
-  });
-  afterEach(async () => {
-    await driver?.stop();
-  });
+  const app = freshAppEachTest();
 
   it('a due alert turns the globe red; the tray turns it off and the colour returns', async () => {
-    await until('the shell', () => js<string | null>(w, `return document.querySelector('.lum-pill-name')?.textContent ?? null`), 60_000);
-    await until('the terms accepted', () => clickButton(w, '.lum-terms-gate', 'I Accept'));
-    await until('the gate to close', async () => !(await js<boolean>(w, `return !!document.querySelector('.lum-terms-gate')`)));
+    const w = app.page();
+    await bootPastTerms(w);
 
     // One globe holding a card whose alert is long due, and nothing else on the canvas.
     await js(

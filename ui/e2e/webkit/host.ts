@@ -8,6 +8,7 @@ import { mkdtemp, rm } from 'node:fs/promises';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+import { afterEach, beforeEach } from 'vitest';
 import { Capabilities, WebDriver } from 'selenium-webdriver';
 import { Executor, HttpClient } from 'selenium-webdriver/http';
 
@@ -311,4 +312,40 @@ export async function startDriver(extraEnv: NodeJS.ProcessEnv = {}): Promise<Dri
       await profile.dispose();
     },
   };
+}
+
+/**
+ * A fresh application for every test (and every retry, so a retry never
+ * meets the first try's state); the getters answer the running one.
+ */
+export function freshAppEachTest(): { driver(): Driver; page(): WebDriver } {
+  let driver: Driver | undefined;
+  let page: WebDriver | undefined;
+  beforeEach(async () => {
+    driver = await startDriver();
+    page = await driver.launch();
+  });
+  afterEach(async () => {
+    await driver?.stop();
+    driver = undefined;
+    page = undefined;
+  });
+  const running = <T>(value: T | undefined): T => {
+    if (value === undefined) throw new Error('no application is running');
+    return value;
+  };
+  return { driver: () => running(driver), page: () => running(page) };
+}
+
+/** Waits for the shell of a fresh installation and accepts the terms. */
+export async function bootPastTerms(w: WebDriver): Promise<void> {
+  await until('the shell', () => js<string | null>(w, `return document.querySelector('.lum-pill-name')?.textContent ?? null`), 60_000);
+  await until('the terms accepted', () =>
+    js<boolean>(
+      w,
+      `const b = [...document.querySelectorAll('.lum-terms-gate button')].find((e) => e.textContent.trim() === 'I Accept');
+       if (!b) return false; b.click(); return true;`,
+    ),
+  );
+  await until('the gate to close', async () => !(await js<boolean>(w, `return !!document.querySelector('.lum-terms-gate')`)));
 }

@@ -7,9 +7,9 @@ import { mkdtemp } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { WebDriver } from 'selenium-webdriver';
-import { js, realInput, startDriver, until, type Driver } from './host';
+import { bootPastTerms, freshAppEachTest, js, realInput, until } from './host';
 
 const run = promisify(execFile);
 const SHOTS = process.env.LUMORA_SHOTS_DIR;
@@ -37,21 +37,11 @@ const rect = (w: WebDriver, selector: string) =>
   );
 
 describe('card PDF through the host save dialog', () => {
-  let driver: Driver;
-  let w: WebDriver;
-
-  beforeEach(async () => {
-    driver = await startDriver();
-    w = await driver.launch();
-  });
-  afterEach(async () => {
-    await driver?.stop();
-  });
+  const app = freshAppEachTest();
 
   it('draws, closes the drawing, and writes the PDF where the dialog was pointed', async () => {
-    await until('the shell', () => js<string | null>(w, `return document.querySelector('.lum-pill-name')?.textContent ?? null`), 60_000);
-    await until('the terms accepted', () => click(w, '.lum-terms-gate button', 'I Accept'));
-    await until('the gate to close', async () => !(await js<boolean>(w, `return !!document.querySelector('.lum-terms-gate')`)));
+    const w = app.page();
+    await bootPastTerms(w);
 
     const input = await realInput(w);
     await input.key('ctrl+k');
@@ -101,9 +91,8 @@ describe('card PDF through the host save dialog', () => {
   });
 
   it('saves a globe’s cards as one PDF from its card index row, through the same dialog', async () => {
-    await until('the shell', () => js<string | null>(w, `return document.querySelector('.lum-pill-name')?.textContent ?? null`), 60_000);
-    await until('the terms accepted', () => click(w, '.lum-terms-gate button', 'I Accept'));
-    await until('the gate to close', async () => !(await js<boolean>(w, `return !!document.querySelector('.lum-terms-gate')`)));
+    const w = app.page();
+    await bootPastTerms(w);
     const globe = await js<{ id: string; title: string; cards: number }>(
       w,
       `const g = JSON.parse(localStorage.getItem('lum-app-state')).globes.find((x) => x.cardIds.length > 0);

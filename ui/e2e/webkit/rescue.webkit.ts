@@ -1,11 +1,11 @@
 // Deleting a universe from the Index in the real host leaves a rescue copy in
 // the Safety Copies folder, written through the bridge. WebDriver keeps web
 // storage in memory, but the folder is real and read here from disk.
-import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { readFile, readdir } from 'node:fs/promises';
 import { join } from 'node:path';
 import type { WebDriver } from 'selenium-webdriver';
-import { js, startDriver, until, type Driver } from './host';
+import { bootPastTerms, freshAppEachTest, js, until } from './host';
 
 const APP_FOLDER = 'com.quillfern.lumora';
 
@@ -43,22 +43,11 @@ const universeRows = (w: WebDriver) =>
   );
 
 describe('rescue copies in the real host', () => {
-  let driver: Driver;
-  let w: WebDriver;
-
-  // A fresh application for every try, so a retry does not meet the first try's state.
-  beforeEach(async () => {
-    driver = await startDriver();
-    w = await driver.launch();
-  });
-  afterEach(async () => {
-    await driver?.stop();
-  });
+  const app = freshAppEachTest();
 
   it('writes a .verse copy of a universe deleted from the Index into the Safety Copies folder', async () => {
-    await until('the shell', () => js<string | null>(w, `return document.querySelector('.lum-pill-name')?.textContent ?? null`), 60_000);
-    await until('the terms accepted', () => clickButton(w, '.lum-terms-gate', 'I Accept'));
-    await until('the gate to close', async () => !(await js<boolean>(w, `return !!document.querySelector('.lum-terms-gate')`)));
+    const w = app.page();
+    await bootPastTerms(w);
 
     // A second universe to delete: the current one's duplicate.
     await js(w, `document.querySelector('button.lum-pill').click()`);
@@ -71,7 +60,7 @@ describe('rescue copies in the real host', () => {
     const copy = await until('the duplicate in the Index', async () => (await universeRows(w)).find((r) => !r.current));
     expect(copy.name).not.toBe('');
 
-    const folder = join(driver.dataHome, APP_FOLDER, 'Safety Copies');
+    const folder = join(app.driver().dataHome, APP_FOLDER, 'Safety Copies');
     const before = new Set(await readdir(folder).catch(() => [] as string[]));
     await js(
       w,
@@ -110,6 +99,7 @@ describe('rescue copies in the real host', () => {
   });
 
   it('takes a large text posted through the bridge, and refuses a post without the window’s token', async () => {
+    const w = app.page();
     await until('the shell', () => js<string | null>(w, `return document.querySelector('.lum-pill-name')?.textContent ?? null`), 60_000);
     const outcome = (await w.executeAsyncScript(
       `const done = arguments[0];
