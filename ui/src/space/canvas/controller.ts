@@ -8,18 +8,12 @@ import {
   cubesOf,
   findById,
   MOVE_RANGES,
-  onCardClick,
   onCubeFocus,
   onCubeMove,
   onFocus,
   onIconMove,
-  onIconResize,
   onMove,
   onMoveSelection,
-  onPlaceCardOnCube,
-  onPlaceCardOnGlobe,
-  onPlaceCardsOnCube,
-  onPlaceCardsOnGlobe,
   onSetCubeMoon,
   onSetCubeOrbit,
   onSetGlobeAttachment,
@@ -27,33 +21,27 @@ import {
   onSetGlobeMoon,
   onSetGlobeOrbit,
   onSignMove,
-  onSignResize,
   onSpacePortMove,
-  onSpacePortResize,
-  onTemplateArmResize,
-  onTemplateEndpointMove,
   onTemplateMove,
-  onTemplateResize,
   SNOW_GLOBE_ID,
-  lineEnds,
-  type Arm,
   type Dialogs,
   type Range2D,
   type Selection,
   type WithSelection,
 } from '../state/ops';
-import type { AppState, Id, Template } from '../state/types';
+import type { AppState, Id } from '../state/types';
 import type { Handle } from '../items/Landmarks';
 import { hostAlertState } from '../items/displayColours';
 import { trackPointer } from '../items/pointer';
 import { GLOBE_DIMS, type GlobeSize } from '../items/geometry/sizes';
-import { iconSizeOf, portSizeOf, type Layout } from './geometry/layout';
-import { bandOutcome, BAND_SHOW_AFTER, contains, globeSelectionHalfSide, intersects, rectAround, rectFromPoints, SELECTION_BOX_GROW, unionRect, type Rect } from './geometry/rects';
-import { armResize, arrowHead, axisResize, iconResize, lineEnd, portResize, signResize, templateResize } from './geometry/resize';
+import type { Layout } from './geometry/layout';
+import { bandOutcome, BAND_SHOW_AFTER, contains, globeSelectionHalfSide, rectAround, rectFromPoints, SELECTION_BOX_GROW, unionRect, type Rect } from './geometry/rects';
 import type { Stage } from './geometry/stage';
 import { chooseCubeDrop, chooseGlobeDrop, globeDropTargets, isRingPress, orbitTarget, ringTarget, type GlobeDrop } from './geometry/targets';
 import { holdMotion } from './frames';
 import { ElementRegistry, Nudges, type ItemKind } from './registry';
+import { TrayGestures } from './trayGestures';
+import { startLandmarkResize } from './landmarkResize';
 import type { SpaceCanvasProps } from './types';
 
 export interface CanvasUi {
@@ -85,8 +73,6 @@ export interface CardDrag {
 
 const SNOW_RANGE: Range2D = { x: [0.02, 0.98], y: [0.04, 0.96] };
 const PORT_RANGE = MOVE_RANGES.spacePort;
-const TRAY_THRESHOLD = 6;
-const TRAY_TOLERANCE = 8;
 const DOUBLE_CLICK_MS = 500;
 
 const defaultDialogs: Dialogs = {
@@ -94,11 +80,8 @@ const defaultDialogs: Dialogs = {
   confirm: (text) => window.confirm(text),
 };
 
-export function cardsDidNotFit(n: number, host: 'globe' | 'cube'): string {
-  const noun = n === 1 ? 'card' : 'cards';
-  return host === 'globe' ? `${n} ${noun} didn't fit — Globe is full (28).` : `${n} ${noun} didn't fit — Cube is full (6).`;
-}
-export const CUBE_FULL_TOAST = 'Cube is full — 6 of 6';
+export { CUBE_FULL_TOAST, cardsDidNotFit } from './trayGestures';
+
 
 export class CanvasController {
   props!: SpaceCanvasProps;
@@ -108,9 +91,29 @@ export class CanvasController {
   private readonly nudges = new Nudges();
   private highlighted = new Set<Element>();
   private lastFocusClick: number | null = null;
-  cardDragRunning = false;
 
-  constructor(private readonly ui: CanvasUi) {}
+  /** Cards carried from the staging tray, and the tray's marquee. */
+  private readonly tray: TrayGestures;
+  readonly pressTrayCard: TrayGestures['pressCard'];
+  readonly pressTrayBackground: TrayGestures['pressBackground'];
+
+  constructor(private readonly ui: CanvasUi) {
+    this.tray = new TrayGestures({
+      ui,
+      state: () => this.state,
+      apply: (op) => this.apply(op),
+      dialogs: () => this.props.dialogs ?? defaultDialogs,
+      dragging: (on) => this.dragging(on),
+      highlight: (els) => this.highlight(els),
+      dropHostAt: (x, y) => this.dropHostAt(x, y),
+    });
+    this.pressTrayCard = this.tray.pressCard;
+    this.pressTrayBackground = this.tray.pressBackground;
+  }
+
+  get cardDragRunning(): boolean {
+    return this.tray.running;
+  }
 
   /** The stage's top-left corner in client pixels, read once per redraw of the canvas. */
   private origin: Point | null = null;
@@ -432,7 +435,22 @@ export class CanvasController {
     if (e.button !== 0 || this.galleryLocked()) return;
     re.stopPropagation();
     if (handle !== 'body') {
-      this.startResize(kind, id, handle, e);
+      startLandmarkResize(
+        {
+          stage: this.stage,
+          state: () => this.state,
+          apply: (op) => this.apply(op),
+          element: () => this.registry.get(kind, id),
+          body: () => this.registry.body(kind, id),
+          stagePoint: (x, y) => this.stagePoint(x, y),
+          dragging: (on) => this.dragging(on),
+          stillThere: () => !!this.landmark(kind, id),
+        },
+        kind,
+        id,
+        handle,
+        e,
+      );
       return;
     }
     const item = this.landmark(kind, id);
@@ -471,95 +489,6 @@ export class CanvasController {
     if (kind === 'sign') return findById(s.signs, id);
     if (kind === 'template') return findById(s.templates, id);
     return findById(s.spacePorts, id);
-  }
-
-  // ---- resizing ----
-
-  private startResize(kind: 'icon' | 'sign' | 'template' | 'port', id: Id, handle: Handle, e: PointerEvent): void {
-    const s = this.stage.scale;
-    const el = this.registry.get(kind, id);
-    const centreOf = (t: { x: number; y: number }) => ({ x: t.x * this.stage.width, y: t.y * this.stage.height });
-    const stillThere = () => !!this.landmark(kind, id);
-    let release: (() => void) | null = null;
-    let move: (ev: PointerEvent, dx: number, dy: number) => void = () => {};
-
-    if (kind === 'sign') {
-      const sign = findById(this.state.signs, id);
-      if (!sign) return;
-      const body = this.registry.body('sign', id);
-      let size = sign.size;
-      move = (_ev, dx, dy) => {
-        size = signResize(sign.size, dx, dy);
-        if (body) body.style.scale = String(size / sign.size);
-      };
-      release = () => {
-        if (body) body.style.scale = '';
-        if (stillThere()) this.apply((st) => onSignResize(st, id, size));
-      };
-    } else if (kind === 'icon') {
-      const icon = findById(this.state.icons, id);
-      if (!icon) return;
-      move = (_ev, dx, dy) => this.apply((st) => onIconResize(st, id, iconResize(iconSizeOf(icon), dx, dy)));
-    } else if (kind === 'port') {
-      const port = findById(this.state.spacePorts, id);
-      if (!port) return;
-      move = (_ev, dx, dy) => this.apply((st) => onSpacePortResize(st, id, portResize(portSizeOf(port), dx, dy, s)));
-    } else {
-      const t = findById(this.state.templates, id);
-      if (!t) return;
-      const c = centreOf(t);
-      if (handle === 'corner') {
-        move = (_ev, dx, dy) => {
-          const next = templateResize(t, dx, dy, s);
-          this.apply((st) => onTemplateResize(st, id, next.w, next.h));
-        };
-      } else if (handle === 'axis-x' || handle === 'axis-y') {
-        move = (ev) => {
-          const p = this.stagePoint(ev.clientX, ev.clientY);
-          // The rule measures in window pixels; the stage point is already in units.
-          const cur = findById(this.state.templates, id) ?? t;
-          if (handle === 'axis-x') this.apply((st) => onTemplateResize(st, id, axisResize(p.x * s, c.x * s, s), cur.h));
-          else this.apply((st) => onTemplateResize(st, id, cur.w, axisResize(p.y * s, c.y * s, s)));
-        };
-      } else if (handle.startsWith('arm-')) {
-        const arm = handle.slice(4) as Arm;
-        move = (ev) => {
-          const p = this.stagePoint(ev.clientX, ev.clientY);
-          this.apply((st) => onTemplateArmResize(st, id, arm, armResize(arm, { x: p.x * s, y: p.y * s }, { x: c.x * s, y: c.y * s }, s)));
-        };
-      } else if (handle === 'end-1' || handle === 'end-2') {
-        const end = handle === 'end-1' ? 1 : 2;
-        let last: Point | null = null;
-        const restore = snapshotLine(el);
-        move = (ev) => {
-          const p = this.stagePoint(ev.clientX, ev.clientY);
-          last = lineEnd({ x: p.x * s, y: p.y * s }, { x: c.x * s, y: c.y * s }, s);
-          drawLineEnd(el, t, end, last);
-        };
-        release = () => {
-          restore();
-          if (last && stillThere()) {
-            const at = last;
-            this.apply((st) => onTemplateEndpointMove(st, id, end, at.x, at.y));
-          }
-        };
-      }
-    }
-    trackPointer(e, {
-      threshold: 0,
-      onDragStart: () => this.dragging(true),
-      onDragMove: (ev, dx, dy) => {
-        if (stillThere()) move(ev, dx, dy);
-      },
-      onDragEnd: () => {
-        this.dragging(false);
-        release?.();
-      },
-      onCancel: () => {
-        this.dragging(false);
-        release?.();
-      },
-    });
   }
 
   // ---- selection ----
@@ -778,181 +707,10 @@ export class CanvasController {
 
   // ---- staging tray ----
 
-  pressTrayCard = (cardId: Id, re: ReactPointerEvent): void => {
-    const e = re.nativeEvent;
-    if (e.button !== 0) return;
-    re.stopPropagation();
-    const sel = this.ui.traySelection();
-    if (e.metaKey || e.ctrlKey || e.shiftKey) {
-      this.ui.setTraySelection(sel.includes(cardId) ? sel.filter((c) => c !== cardId) : [...sel, cardId]);
-      return;
-    }
-    const open = () => this.apply((s) => onCardClick(s, cardId));
-    if (sel.includes(cardId)) {
-      const ids = this.state.orphanCardIds.filter((c) => sel.includes(c));
-      this.trackCardDrag(e, ids, true, open);
-      return;
-    }
-    // An unselected card: carried once the pointer leaves the tray's band, a
-    // marquee once it moves sideways inside it. A move that is neither yet
-    // (straight down inside the tray) waits for the next one.
-    let mode: 'undecided' | 'card' | 'marquee' = 'undecided';
-    const press = { x: e.clientX, y: e.clientY };
-    const decide = (ev: PointerEvent) => {
-      const tray = this.ui.trayEl()?.getBoundingClientRect();
-      const inside = !!tray && ev.clientY >= tray.top - TRAY_TOLERANCE && ev.clientY <= tray.bottom + TRAY_TOLERANCE;
-      if (!inside) {
-        mode = 'card';
-        this.beginCardDrag([cardId], false, ev);
-      } else if (Math.abs(ev.clientX - press.x) > TRAY_THRESHOLD) {
-        mode = 'marquee';
-      }
-    };
-    trackPointer(e, {
-      threshold: TRAY_THRESHOLD,
-      cancelOnEscape: true,
-      onDragMove: (ev) => {
-        if (mode === 'undecided') decide(ev);
-        if (mode === 'card') this.moveCardDrag(ev);
-        else if (mode === 'marquee') this.showMarquee(press, ev);
-      },
-      onDragEnd: (ev) => {
-        if (mode === 'card') this.endCardDrag(ev, [cardId], false);
-        else if (mode === 'marquee') this.endMarquee(press, ev);
-      },
-      onClick: open,
-      onCancel: () => {
-        if (mode === 'card') this.cancelCardDrag();
-        else this.hideMarquee();
-      },
-    });
-  };
-
-  pressTrayBackground = (re: ReactPointerEvent): void => {
-    const e = re.nativeEvent;
-    if (e.button !== 0) return;
-    re.stopPropagation();
-    const press = { x: e.clientX, y: e.clientY };
-    trackPointer(e, {
-      threshold: TRAY_THRESHOLD,
-      onDragMove: (ev) => this.showMarquee(press, ev),
-      onDragEnd: (ev) => this.endMarquee(press, ev),
-      onClick: () => this.ui.setTraySelection([]),
-      onCancel: () => this.hideMarquee(),
-    });
-  };
-
-  private trackCardDrag(e: PointerEvent, ids: Id[], group: boolean, onClick: () => void): void {
-    trackPointer(e, {
-      threshold: TRAY_THRESHOLD,
-      cancelOnEscape: true,
-      onDragStart: (ev) => this.beginCardDrag(ids, group, ev),
-      onDragMove: (ev) => this.moveCardDrag(ev),
-      onDragEnd: (ev) => this.endCardDrag(ev, ids, group),
-      onClick,
-      onCancel: () => this.cancelCardDrag(),
-    });
-  }
-
-  private showMarquee(press: Point, ev: PointerEvent): void {
-    const m = this.ui.marqueeEl();
-    if (!m) return;
-    const r = rectFromPoints(press, { x: ev.clientX, y: ev.clientY });
-    Object.assign(m.style, { display: 'block', left: `${r.left}px`, top: `${r.top}px`, width: `${r.right - r.left}px`, height: `${r.bottom - r.top}px` });
-  }
-
-  private hideMarquee(): void {
-    const m = this.ui.marqueeEl();
-    if (m) m.style.display = 'none';
-  }
-
-  private endMarquee(press: Point, ev: PointerEvent): void {
-    this.hideMarquee();
-    const r = rectFromPoints(press, { x: ev.clientX, y: ev.clientY });
-    const cards = this.ui.trayEl()?.querySelectorAll<HTMLElement>('[data-tray-card]') ?? [];
-    const picked: Id[] = [];
-    for (const el of cards) {
-      const b = el.getBoundingClientRect();
-      if (intersects(r, { left: b.left, top: b.top, right: b.right, bottom: b.bottom })) picked.push(el.dataset.trayCard as Id);
-    }
-    this.ui.setTraySelection(picked);
-  }
-
-  private beginCardDrag(ids: Id[], group: boolean, ev: PointerEvent): void {
-    this.cardDragRunning = true;
-    this.dragging(true);
-    this.ui.setCardDrag({ ids, group, x: ev.clientX, y: ev.clientY });
-  }
-
-  private moveCardDrag(ev: PointerEvent): void {
-    const g = this.ui.ghostEl();
-    if (g) g.style.transform = `translate(${ev.clientX}px, ${ev.clientY}px)`;
-    const t = this.dropHostAt(ev.clientX, ev.clientY);
-    this.highlight([t?.el]);
-  }
-
-  private cancelCardDrag(): void {
-    this.cardDragRunning = false;
-    this.dragging(false);
-    this.highlight([]);
-    this.ui.setCardDrag(null);
-  }
-
-  private endCardDrag(ev: PointerEvent, ids: Id[], group: boolean): void {
-    this.cancelCardDrag();
-    const target = this.dropHostAt(ev.clientX, ev.clientY);
-    if (!target) return;
-    const dialogs = this.props.dialogs ?? defaultDialogs;
-    if (target.kind === 'globe') {
-      if (!group) {
-        this.apply((s) => onPlaceCardOnGlobe(s, ids[0], target.id, undefined, dialogs).state);
-        return;
-      }
-      let leftover: Id[] = [];
-      this.apply((s) => {
-        const r = onPlaceCardsOnGlobe(s, ids, target.id);
-        leftover = r.leftover;
-        return r.state;
-      });
-      this.afterGroup(leftover, 'globe');
-      return;
-    }
-    if (!group) {
-      let placed = true;
-      this.apply((s) => {
-        const r = onPlaceCardOnCube(s, ids[0], target.id);
-        placed = r.placed;
-        return r.state;
-      });
-      if (!placed) {
-        this.ui.shakeCube(target.id);
-        this.ui.showToast(CUBE_FULL_TOAST);
-      }
-      return;
-    }
-    let leftover: Id[] = [];
-    this.apply((s) => {
-      const r = onPlaceCardsOnCube(s, ids, target.id);
-      leftover = r.leftover;
-      return r.state;
-    });
-    if (leftover.length > 0 && leftover.length === new Set(ids).size) this.ui.shakeCube(target.id);
-    this.afterGroup(leftover, 'cube');
-  }
-
   /** The globe or cube a tray card would be dropped on: the focused one, or any drawn in the gallery. */
   private dropHostAt(x: number, y: number): { kind: 'globe' | 'cube'; id: Id; el: Element } | null {
     if (this.galleryLocked()) return focusedHostAt(x, y);
     return this.hostAt(x, y, 'drop');
-  }
-
-  private afterGroup(leftover: Id[], host: 'globe' | 'cube'): void {
-    if (leftover.length === 0) {
-      this.ui.setTraySelection([]);
-      return;
-    }
-    this.ui.showToast(cardsDidNotFit(leftover.length, host));
-    this.ui.setTraySelection(leftover);
   }
 
   /** Escape: a card drag is cancelled by its own gesture; otherwise the tray selection is cleared. */
@@ -984,36 +742,3 @@ function focusedHostAt(x: number, y: number): { kind: 'globe' | 'cube'; id: Id; 
 }
 
 /** Remembers a line's drawn geometry so a direct redraw can be put back. */
-function snapshotLine(el: HTMLElement | undefined): () => void {
-  if (!el) return () => {};
-  const parts = [...el.querySelectorAll<SVGElement | HTMLElement>('[data-line], [data-line-grab], [data-head], [data-end]')];
-  const saved = parts.map((p) => [p, ['x1', 'y1', 'x2', 'y2', 'points', 'style'].map((a) => [a, p.getAttribute(a)] as const)] as const);
-  return () => {
-    for (const [p, attrs] of saved) for (const [a, v] of attrs) (v === null ? p.removeAttribute(a) : p.setAttribute(a, v));
-  };
-}
-
-/** Redraws a line template with one end at `end` (relative to its centre) without touching the state. */
-function drawLineEnd(el: HTMLElement | undefined, t: Template, which: 1 | 2, end: Point): void {
-  if (!el) return;
-  const e = lineEnds(t);
-  const cx = t.w / 2;
-  const cy = t.h / 2;
-  const a = which === 1 ? { x: cx + end.x, y: cy + end.y } : { x: cx + e.x1, y: cy + e.y1 };
-  const b = which === 2 ? { x: cx + end.x, y: cy + end.y } : { x: cx + e.x2, y: cy + e.y2 };
-  for (const line of el.querySelectorAll('[data-line], [data-line-grab]')) {
-    line.setAttribute('x1', String(a.x));
-    line.setAttribute('y1', String(a.y));
-    line.setAttribute('x2', String(b.x));
-    line.setAttribute('y2', String(b.y));
-  }
-  el.querySelector('[data-head="1"]')?.setAttribute('points', arrowHead(b, a));
-  el.querySelector('[data-head="2"]')?.setAttribute('points', arrowHead(a, b));
-  const dot = el.querySelector<HTMLElement>(`[data-end="${which}"]`);
-  if (dot) {
-    const p = which === 1 ? a : b;
-    dot.style.left = `${p.x}px`;
-    dot.style.top = `${p.y}px`;
-  }
-}
-
