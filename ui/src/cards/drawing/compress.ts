@@ -2,6 +2,7 @@
 // longest side 1600, transparent areas on white. Small pictures stay exact.
 
 import type { BoardFile } from '../whiteboard/types';
+import { paintOnWhite } from '../whiteboard/onWhite';
 
 export const COMPRESS_THRESHOLD = 200_000;
 export const MAX_SIDE = 1600;
@@ -43,15 +44,7 @@ function decode(dataURL: string): Promise<HTMLImageElement> {
 export const canvasReencoder: Reencoder = async (dataURL, fit) => {
   const img = await decode(dataURL);
   const { width, height } = fit(img.naturalWidth || img.width || 1, img.naturalHeight || img.height || 1);
-  const canvas = document.createElement('canvas');
-  canvas.width = width;
-  canvas.height = height;
-  const ctx = canvas.getContext('2d');
-  if (!ctx) throw new Error('no 2D canvas');
-  ctx.fillStyle = '#FFFFFF';
-  ctx.fillRect(0, 0, width, height);
-  ctx.drawImage(img, 0, 0, width, height);
-  return canvas.toDataURL('image/jpeg', JPEG_QUALITY);
+  return paintOnWhite(img, width, height, 'image/jpeg', JPEG_QUALITY);
 };
 
 const kb = (n: number): number => Math.round(n / 1024);

@@ -5,6 +5,7 @@ import { getCardScene, getCardSvgWithLegacyFallback } from '../../storage/blobSt
 import { loadWhiteboard } from '../whiteboard/load';
 import { parseStoredScene } from '../whiteboard/sceneText';
 import { withTimeout } from './timeout';
+import { paintOnWhite } from '../whiteboard/onWhite';
 
 export const SVG_EXPORT_MS = 15_000;
 export const RASTER_MS = 10_000;
@@ -78,15 +79,7 @@ export async function rasterise(svg: string): Promise<string> {
     img.src = url;
     await withTimeout(loaded, RASTER_MS, 'rasterize');
     const { width, height } = rasterSize(img.naturalWidth, img.naturalHeight);
-    const canvas = document.createElement('canvas');
-    canvas.width = width;
-    canvas.height = height;
-    const ctx = canvas.getContext('2d');
-    if (!ctx) throw new Error('no 2D canvas');
-    ctx.fillStyle = '#FFFFFF';
-    ctx.fillRect(0, 0, width, height);
-    ctx.drawImage(img, 0, 0, width, height);
-    return canvas.toDataURL('image/png');
+    return paintOnWhite(img, width, height, 'image/png');
   } finally {
     URL.revokeObjectURL(url);
   }
