@@ -252,5 +252,24 @@ TEST(InstallTarget, FindsTheFolderAboveBin) {
     EXPECT_EQ(installTargetFor("/opt/Lumora/lumora").executable, "lumora");
 }
 
+TEST(InstallTarget, AFolderThePackageManagerListsIsNotOurs) {
+    const fs::path dir = fs::temp_directory_path() / ("lumora-dpkg-" + std::to_string(getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    auto list = [&dir](const std::string& name, const std::string& body) {
+        std::ofstream(dir / name) << body;
+    };
+    list("other.list", "/opt/lumora/.lumora-install\n");
+    EXPECT_FALSE(ownedByPackageManager("/opt/lumora", "lumora", dir.string()));
+    list("lumora.list", "/.\n/opt\n/opt/lumora\n/opt/lumora/bin/lumora\n");
+    EXPECT_FALSE(ownedByPackageManager("/opt/lumora", "lumora", dir.string()));
+    list("lumora:amd64.list", "/opt/lumora/.lumora-install\n");
+    EXPECT_TRUE(ownedByPackageManager("/opt/lumora", "lumora", dir.string()));
+    EXPECT_TRUE(ownedByPackageManager("/opt/lumora/", "lumora", dir.string()));
+    EXPECT_FALSE(ownedByPackageManager("/home/me/lumora", "lumora", dir.string()));
+    EXPECT_FALSE(ownedByPackageManager("/opt/lumora", "lumora", (dir / "missing").string()));
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace lumora

@@ -1,5 +1,7 @@
 #include "updater/installer.h"
 
+#include "product_info.h"
+
 #include <fcntl.h>
 #include <stdio.h>
 #include <unistd.h>
@@ -8,6 +10,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 namespace lumora {
@@ -23,6 +26,16 @@ struct BytesDeleter {
 
 const Error kNotUpdatable =
     fail("This copy of Lumora was not installed from a release package and cannot update itself.");
+const Error kPackageManaged =
+    fail("This copy of Lumora was installed by the system's package manager. Install the update with it.");
+
+bool listNames(const fs::path& list, const std::string& wanted) {
+    std::ifstream in(list);
+    std::string line;
+    while (std::getline(in, line))
+        if (line == wanted) return true;
+    return false;
+}
 
 Status extract(std::string_view archive, const std::string& into) {
     GError* error = nullptr;
@@ -100,7 +113,22 @@ Result<InstallTarget> installTargetOfThisProcess() {
     if (ec) return fail(ec.message());
     InstallTarget target = installTargetFor(exe.string());
     if (!fs::is_regular_file(fs::path(target.prefix) / kInstallMarker, ec)) return kNotUpdatable;
+    if (ownedByPackageManager(target.prefix, product::packageName, "/var/lib/dpkg/info")) return kPackageManaged;
     return target;
+}
+
+bool ownedByPackageManager(const std::string& prefix, std::string_view packageName,
+                           const std::string& fileListDir) {
+    const std::string wanted = (fs::path(prefix) / kInstallMarker).lexically_normal().string();
+    const std::string plain = std::string(packageName) + ".list";
+    const std::string archPrefix = std::string(packageName) + ":";
+    std::error_code ec;
+    for (fs::directory_iterator it(fileListDir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        const bool ours = name == plain || (name.starts_with(archPrefix) && name.ends_with(".list"));
+        if (ours && listNames(it->path(), wanted)) return true;
+    }
+    return false;
 }
 
 Status installArchive(std::string_view archive, const InstallTarget& target) {

@@ -24,8 +24,16 @@ struct InstallTarget {
     std::string executable;      // relative to the prefix, e.g. "bin/lumora"
 };
 
-// Where the running executable sits, when it sits in a marked install folder.
+// Where the running executable sits, when it sits in a marked install folder
+// that this program may replace: not one the system's package manager owns.
 Result<InstallTarget> installTargetOfThisProcess();
+
+// Whether a package's file list in `fileListDir` (dpkg's `<package>.list` or
+// `<package>:<arch>.list`) names the marker of `prefix`. Replacing such a
+// folder behind the package manager's back would leave its records wrong,
+// and the folder is not the user's to write anyway.
+bool ownedByPackageManager(const std::string& prefix, std::string_view packageName,
+                           const std::string& fileListDir);
 
 // Pure: the install folder and relative executable for an executable path,
 // e.g. /opt/lumora/bin/lumora -> {/opt/lumora, bin/lumora}.
