@@ -33,9 +33,8 @@ import type { AppState, Id } from '../state/types';
 import type { Handle } from '../items/Landmarks';
 import { hostAlertState } from '../items/displayColours';
 import { trackPointer } from '../items/pointer';
-import { GLOBE_DIMS, type GlobeSize } from '../items/geometry/sizes';
 import type { Layout } from './geometry/layout';
-import { bandOutcome, BAND_SHOW_AFTER, contains, globeSelectionHalfSide, rectAround, rectFromPoints, SELECTION_BOX_GROW, unionRect, type Rect } from './geometry/rects';
+import { bandOutcome, BAND_SHOW_AFTER, rectFromPoints, type Rect } from './geometry/rects';
 import type { Stage } from './geometry/stage';
 import { chooseCubeDrop, chooseGlobeDrop, globeDropTargets, isRingPress, orbitTarget, ringTarget, type GlobeDrop } from './geometry/targets';
 import { holdMotion } from './frames';
@@ -43,6 +42,7 @@ import { ElementRegistry, Nudges, type ItemKind } from './registry';
 import { TrayGestures } from './trayGestures';
 import { startLandmarkResize } from './landmarkResize';
 import type { SpaceCanvasProps } from './types';
+import { DrawnGeometry, focusedHostAt, type DrawnHost, type Point } from './drawnGeometry';
 
 export interface CanvasUi {
   root(): HTMLElement | null;
@@ -61,7 +61,7 @@ export interface CanvasUi {
   setSnowPosition(p: { x: number; y: number }): void;
 }
 
-export type Point = { x: number; y: number };
+export type { Point } from './drawnGeometry';
 
 export interface CardDrag {
   ids: Id[];
@@ -88,6 +88,8 @@ export class CanvasController {
   stage!: Stage;
   layout!: Layout;
   readonly registry = new ElementRegistry();
+  /** Where items are drawn now. */
+  readonly drawn: DrawnGeometry;
   private readonly nudges = new Nudges();
   private highlighted = new Set<Element>();
   private lastFocusClick: number | null = null;
@@ -98,6 +100,7 @@ export class CanvasController {
   readonly pressTrayBackground: TrayGestures['pressBackground'];
 
   constructor(private readonly ui: CanvasUi) {
+    this.drawn = new DrawnGeometry(this.registry, () => ui.stageEl());
     this.tray = new TrayGestures({
       ui,
       state: () => this.state,
@@ -115,14 +118,11 @@ export class CanvasController {
     return this.tray.running;
   }
 
-  /** The stage's top-left corner in client pixels, read once per redraw of the canvas. */
-  private origin: Point | null = null;
-
   update(props: SpaceCanvasProps, stage: Stage, layout: Layout): void {
     this.props = props;
     this.stage = stage;
     this.layout = layout;
-    this.origin = null;
+    this.drawn.update(stage, layout);
   }
 
   // ---- applying operations ----
@@ -153,59 +153,11 @@ export class CanvasController {
 
   // ---- coordinates ----
 
-  /** A client point in stage units. */
-  stagePoint(clientX: number, clientY: number): Point {
-    if (!this.origin) {
-      const r = this.ui.stageEl()?.getBoundingClientRect();
-      this.origin = { x: r?.left ?? 0, y: r?.top ?? 0 };
-    }
-    const s = this.stage.scale;
-    return { x: (clientX - this.origin.x) / s, y: (clientY - this.origin.y) / s };
-  }
-
-  /** A client rectangle in stage units. */
-  stageRect(r: DOMRect): Rect {
-    const a = this.stagePoint(r.left, r.top);
-    const b = this.stagePoint(r.right, r.bottom);
-    return { left: a.x, top: a.y, right: b.x, bottom: b.y };
-  }
-
-  /** The centre of an item's body; gallery globes and cubes mark theirs with a zero-size box. */
-  private bodyCentre(kind: ItemKind, id: Id): Point | null {
-    const el =
-      kind === 'globe'
-        ? this.globeOrb(id)
-        : kind === 'cube'
-          ? (this.registry.get('cube', id)?.querySelector('[data-drop-cube]') as HTMLElement | null)
-          : this.registry.body(kind, id);
-    if (!el) return null;
-    const r = el.getBoundingClientRect();
-    return this.stagePoint(r.left + r.width / 2, r.top + r.height / 2);
-  }
-
-  private globeOrb(id: Id): HTMLElement | null {
-    return (this.registry.get('globe', id)?.querySelector('[data-drop-globe]') as HTMLElement | null) ?? null;
-  }
-
-  /** Where the globe or cube is drawn now, normalised. */
-  private drawnNormalised(kind: 'globe' | 'cube', id: Id, fallback: Point): Point {
-    const c = this.bodyCentre(kind, id) ?? fallback;
-    return { x: c.x / this.stage.width, y: c.y / this.stage.height };
-  }
-
-  private get pxWidth(): number {
-    return this.stage.width * this.stage.scale;
-  }
-
-  private get pxHeight(): number {
-    return this.stage.height * this.stage.scale;
-  }
-
   /** Maps a pointer offset in pixels to a normalised position, clamped to the item's range. */
   private clampedMover(start: Point, range: { x: readonly [number, number]; y: readonly [number, number] }) {
     return (dx: number, dy: number): Point => ({
-      x: clamp(start.x + dx / this.pxWidth, range.x[0], range.x[1]),
-      y: clamp(start.y + dy / this.pxHeight, range.y[0], range.y[1]),
+      x: clamp(start.x + dx / this.drawn.pxWidth, range.x[0], range.x[1]),
+      y: clamp(start.y + dy / this.drawn.pxHeight, range.y[0], range.y[1]),
     });
   }
 
@@ -300,8 +252,8 @@ export class CanvasController {
     const globe = findById(this.state.globes, id);
     const place = this.layout.globes.get(id);
     if (!globe || !place) return;
-    const pressPoint = this.stagePoint(e.clientX, e.clientY);
-    const orbCentre = this.bodyCentre('globe', id) ?? place.centre;
+    const pressPoint = this.drawn.stagePoint(e.clientX, e.clientY);
+    const orbCentre = this.drawn.bodyCentre('globe', id) ?? place.centre;
     if (this.pressSelection('globe', id, e) !== 'drag') return;
 
     const ringPress = isRingPress(pressPoint, orbCentre, place.size === 'gallery' ? 75 : 28);
@@ -309,7 +261,7 @@ export class CanvasController {
     // A bound globe is set free where it is drawn before anything else happens.
     let start: Point = { x: globe.x, y: globe.y };
     if (place.binding.kind !== 'free') {
-      start = this.drawnNormalised('globe', id, place.centre);
+      start = this.drawn.drawnNormalised('globe', id, place.centre);
       const b = place.binding;
       this.applyWithSelection((s, sel) => {
         const moved = onMove(s, id, start.x, start.y);
@@ -330,7 +282,7 @@ export class CanvasController {
         if (!findById(this.state.globes, id)) return;
         const p = at(dx, dy);
         this.nudge('globe', id, (p.x - start.x) * this.stage.width, (p.y - start.y) * this.stage.height);
-        const targets = globeDropTargets(this.state, this.layout, this.stage, this.stagePoint(ev.clientX, ev.clientY), id);
+        const targets = globeDropTargets(this.state, this.layout, this.stage, this.drawn.stagePoint(ev.clientX, ev.clientY), id);
         drop = chooseGlobeDrop(targets);
         this.highlight(this.globeTargetElements(targets));
       },
@@ -374,7 +326,7 @@ export class CanvasController {
 
     let start: Point = { x: cube.x, y: cube.y };
     if (place.binding.kind !== 'free') {
-      start = this.drawnNormalised('cube', id, place.centre);
+      start = this.drawn.drawnNormalised('cube', id, place.centre);
       const b = place.binding;
       this.applyWithSelection((s, sel) => {
         const moved = onCubeMove(s, id, start.x, start.y);
@@ -391,7 +343,7 @@ export class CanvasController {
         if (!findById(cubesOf(this.state), id)) return;
         const p = at(dx, dy);
         this.nudge('cube', id, (p.x - start.x) * this.stage.width, (p.y - start.y) * this.stage.height);
-        const pointer = this.stagePoint(ev.clientX, ev.clientY);
+        const pointer = this.drawn.stagePoint(ev.clientX, ev.clientY);
         const targets = { orbit: orbitTarget(this.state, this.stage, pointer), ring: ringTarget(this.state, this.layout, pointer, null) };
         drop = chooseCubeDrop(targets);
         this.highlight([
@@ -442,7 +394,7 @@ export class CanvasController {
           apply: (op) => this.apply(op),
           element: () => this.registry.get(kind, id),
           body: () => this.registry.body(kind, id),
-          stagePoint: (x, y) => this.stagePoint(x, y),
+          stagePoint: (x, y) => this.drawn.stagePoint(x, y),
           dragging: (on) => this.dragging(on),
           stillThere: () => !!this.landmark(kind, id),
         },
@@ -483,6 +435,15 @@ export class CanvasController {
     });
   };
 
+  /** The selection box in stage units. */
+  selectionRect(selection: Selection): Rect | null {
+    return this.drawn.selectionRect(selection);
+  }
+
+  stagePoint(clientX: number, clientY: number): Point {
+    return this.drawn.stagePoint(clientX, clientY);
+  }
+
   private landmark(kind: 'icon' | 'sign' | 'template' | 'port', id: Id): { x: number; y: number } | undefined {
     const s = this.state;
     if (kind === 'icon') return findById(s.icons, id);
@@ -506,7 +467,7 @@ export class CanvasController {
       threshold: 4,
       onDragStart: () => this.dragging(true),
       onDragMove: (_ev, dx, dy) => {
-        last = { dx: dx / this.pxWidth, dy: dy / this.pxHeight };
+        last = { dx: dx / this.drawn.pxWidth, dy: dy / this.drawn.pxHeight };
         const before = this.state;
         const after = onMoveSelection(before, last.dx, last.dy, ids);
         const W = this.stage.width;
@@ -538,38 +499,6 @@ export class CanvasController {
     });
   }
 
-  /** The selection box in stage units: the selected items' rectangles grown by 14. */
-  selectionRect(selection: Selection): Rect | null {
-    const rects: Rect[] = [];
-    for (const id of selection) {
-      if (id === SNOW_GLOBE_ID) {
-        const el = this.registry.get('snow', SNOW_GLOBE_ID);
-        if (el) rects.push(this.stageRect(el.getBoundingClientRect()));
-        continue;
-      }
-      const place = this.layout.globes.get(id);
-      if (place) {
-        const c = this.bodyCentre('globe', id);
-        if (c) rects.push(rectAround(c, globeSelectionHalfSide(place.size === 'gallery')));
-        continue;
-      }
-      const cube = this.layout.cubes.get(id);
-      if (cube) {
-        const c = this.bodyCentre('cube', id);
-        if (c) rects.push(rectAround(c, cube.side / 2));
-        continue;
-      }
-      for (const kind of ['icon', 'sign', 'template'] as const) {
-        const el = this.registry.body(kind, id);
-        if (el) {
-          rects.push(this.stageRect(el.getBoundingClientRect()));
-          break;
-        }
-      }
-    }
-    return unionRect(rects, SELECTION_BOX_GROW);
-  }
-
   // ---- rubber band ----
 
   /**
@@ -581,42 +510,16 @@ export class CanvasController {
     if (e.button !== 0 || this.galleryLocked()) return;
     const target = e.target as HTMLElement;
     if (!target.closest('[data-band-surface]') || target.closest('[data-item]')) return;
-    const host = this.hostAt(e.clientX, e.clientY, 'press');
+    const host = this.drawn.hostAt(e.clientX, e.clientY, 'press');
     if (host?.kind === 'globe') this.pressGlobe(host.id, e);
     else if (host?.kind === 'cube') this.pressCube(host.id, e);
     else this.startBand(e);
   };
 
-  /**
-   * The globe or cube at a client point, topmost first: riders, moons, then
-   * globes and free cubes. A press takes a gallery globe by its 240-unit ring
-   * square and anything else by its body; a drop needs the body (a globe's
-   * orb). Globes come before cubes.
-   */
-  hostAt(clientX: number, clientY: number, mode: 'press' | 'drop'): { kind: 'globe' | 'cube'; id: Id; el: Element } | null {
-    const order = (b: string) => (b === 'rider' ? 0 : b === 'moon' ? 1 : 2);
-    const globes = [...this.layout.globes.values()].reverse().sort((a, b) => order(a.binding.kind) - order(b.binding.kind));
-    const cubes = [...this.layout.cubes.values()].reverse().sort((a, b) => order(a.binding.kind) - order(b.binding.kind));
-    const p = this.stagePoint(clientX, clientY);
-    for (const g of globes) {
-      const orb = this.globeOrb(g.id);
-      const c = this.bodyCentre('globe', g.id);
-      if (!orb || !c) continue;
-      const hit = mode === 'drop' ? Math.hypot(p.x - c.x, p.y - c.y) <= GLOBE_DIMS[g.size].orb / 2 : inGlobeDragArea(p, c, g.size);
-      if (hit) return { kind: 'globe', id: g.id, el: orb };
-    }
-    for (const c of cubes) {
-      const body = this.registry.get('cube', c.id)?.querySelector('[data-drop-cube]');
-      const at = this.bodyCentre('cube', c.id);
-      if (body && at && Math.abs(p.x - at.x) <= c.side / 2 && Math.abs(p.y - at.y) <= c.side / 2) return { kind: 'cube', id: c.id, el: body };
-    }
-    return null;
-  }
-
   private startBand(e: PointerEvent): void {
     const additive = e.shiftKey;
     const startClient = { x: e.clientX, y: e.clientY };
-    const start = this.stagePoint(e.clientX, e.clientY);
+    const start = this.drawn.stagePoint(e.clientX, e.clientY);
     const band = this.ui.bandEl();
     const show = (p: Point) => {
       if (!band) return;
@@ -633,7 +536,7 @@ export class CanvasController {
     trackPointer(e, {
       threshold: 0,
       onDragMove: (ev, dx, dy) => {
-        if (Math.hypot(dx, dy) > BAND_SHOW_AFTER) show(this.stagePoint(ev.clientX, ev.clientY));
+        if (Math.hypot(dx, dy) > BAND_SHOW_AFTER) show(this.drawn.stagePoint(ev.clientX, ev.clientY));
       },
       onDragEnd: (ev) => {
         hide();
@@ -643,8 +546,8 @@ export class CanvasController {
           this.clearSelection();
           return;
         }
-        const r = rectFromPoints(start, this.stagePoint(ev.clientX, ev.clientY));
-        const taken = this.itemsInside(r);
+        const r = rectFromPoints(start, this.drawn.stagePoint(ev.clientX, ev.clientY));
+        const taken = this.drawn.itemsInside(r);
         this.setSelection(additive ? [...this.props.selection, ...taken] : taken);
       },
       onClick: () => this.clearSelection(),
@@ -654,20 +557,6 @@ export class CanvasController {
 
   private clearSelection(): void {
     if (this.props.selection.length) this.props.onSelectionChange([]);
-  }
-
-  /** Drawn items whose centre lies inside the band (stage units). */
-  itemsInside(band: Rect): Id[] {
-    const out: Id[] = [];
-    for (const [key] of this.registry.entries()) {
-      const sep = key.indexOf(':');
-      const kind = key.slice(0, sep) as ItemKind;
-      const id = key.slice(sep + 1);
-      if (kind === 'port') continue;
-      const c = this.bodyCentre(kind, id);
-      if (c && contains(band, c)) out.push(id);
-    }
-    return out;
   }
 
   // ---- snow globe ----
@@ -708,9 +597,9 @@ export class CanvasController {
   // ---- staging tray ----
 
   /** The globe or cube a tray card would be dropped on: the focused one, or any drawn in the gallery. */
-  private dropHostAt(x: number, y: number): { kind: 'globe' | 'cube'; id: Id; el: Element } | null {
+  private dropHostAt(x: number, y: number): DrawnHost | null {
     if (this.galleryLocked()) return focusedHostAt(x, y);
-    return this.hostAt(x, y, 'drop');
+    return this.drawn.hostAt(x, y, 'drop');
   }
 
   /** Escape: a card drag is cancelled by its own gesture; otherwise the tray selection is cleared. */
@@ -720,25 +609,5 @@ export class CanvasController {
   }
 }
 
-/** A gallery globe is dragged by its 240-unit ring square, a small one by its element. */
-function inGlobeDragArea(p: Point, orbCentre: Point, size: GlobeSize): boolean {
-  const d = GLOBE_DIMS[size];
-  const dx = p.x - orbCentre.x;
-  const dy = p.y - orbCentre.y;
-  if (size === 'gallery') return Math.abs(dx) <= d.ringOuter / 2 && Math.abs(dy) <= d.ringOuter / 2;
-  return Math.abs(dx) <= d.boxW / 2 && dy >= -d.boxW / 2 && dy <= d.boxH - d.boxW / 2;
-}
-
-/** The focused globe or cube under a client point (the focused views take presses themselves). */
-function focusedHostAt(x: number, y: number): { kind: 'globe' | 'cube'; id: Id; el: Element } | null {
-  for (const h of document.elementsFromPoint(x, y)) {
-    if (!h.closest('.lum-focused')) continue;
-    const g = h.closest('[data-drop-globe]');
-    if (g) return { kind: 'globe', id: g.getAttribute('data-drop-globe') as Id, el: g };
-    const c = h.closest('[data-drop-cube]');
-    if (c) return { kind: 'cube', id: c.getAttribute('data-drop-cube') as Id, el: c };
-  }
-  return null;
-}
 
 /** Remembers a line's drawn geometry so a direct redraw can be put back. */
