@@ -3,33 +3,12 @@ import { describe, expect, it } from 'vitest';
 import type { BrowserContext, Page } from 'playwright-core';
 import { acceptTermsBeforeBoot, browserSuite, checkPageErrorsPerTest } from './harness';
 import type { CardsPage } from './pages/cards';
+import { storedRecord, type Meta } from './seedSpace';
 
 declare const cardsPage: CardsPage;
 
 const CARDS_PAGE = '/e2e/pages/cards.html';
 const DEADLINE = { timeout: 30_000 };
-
-type Meta = Record<string, unknown>;
-
-/** One card's record as the database holds it. */
-function storedRecord(page: Page, cardId: string): Promise<Meta | null> {
-  return page.evaluate(async (id) => {
-    const conn = await new Promise<IDBDatabase>((resolve, reject) => {
-      const req = indexedDB.open('lum-cardtext');
-      req.onsuccess = () => resolve(req.result);
-      req.onerror = () => reject(req.error);
-    });
-    try {
-      const req = conn.transaction('cardText', 'readonly').objectStore('cardText').get(id);
-      return await new Promise<Meta | null>((resolve, reject) => {
-        req.onsuccess = () => resolve((req.result as Meta | undefined) ?? null);
-        req.onerror = () => reject(req.error);
-      });
-    } finally {
-      conn.close();
-    }
-  }, cardId);
-}
 
 /** Puts records straight into the database and tray cards into the stored app state; a reload shows them. */
 async function seed(page: Page, records: Record<string, Meta>): Promise<void> {
