@@ -8,6 +8,7 @@
 
 #include "support/verse_support.h"
 #include "verse/extract.h"
+#include "verse/safe_names.h"
 #include "verse/html_markdown.h"
 #include "verse/svg_clean.h"
 #include "verse/verse_file.h"
@@ -81,7 +82,12 @@ void checkAndExtract(const std::string& text, const testing::VerseTempDir& sandb
         EXPECT_EQ(top.path().filename().string(), "out" + std::to_string(run)) << "run " << run;
     }
     if (fs::exists(out)) {
-        for (const auto& rel : entries(out)) EXPECT_EQ(rel.find(".."), std::string::npos) << rel;
+        for (const auto& rel : entries(out)) {
+            for (const auto& part : fs::path(rel)) {
+                EXPECT_FALSE(part.string().empty() || part.string().front() == '.') << rel;
+                EXPECT_LE(part.string().size(), kMaxNameBytes + 4) << rel;  // ".svg"
+            }
+        }
         fs::remove_all(out);
     }
 }
