@@ -33,6 +33,7 @@ add_custom_command(
 add_custom_target(lumora_package_files ALL DEPENDS "${gen}/changelog.gz" "${gen}/lumora.1.gz")
 
 install(TARGETS lumora RUNTIME DESTINATION "${LUMORA_APP_DIR}/bin")
+install(TARGETS lumora-verse RUNTIME DESTINATION "${LUMORA_APP_DIR}/bin")
 install(FILES "${gen}/install-marker" DESTINATION "${LUMORA_APP_DIR}" RENAME .lumora-install)
 install(FILES "${gen}/${LUMORA_PRODUCT_packageName}" DESTINATION usr/bin)
 install(FILES "${gen}/lumora.1.gz" DESTINATION usr/share/man/man1 RENAME "${LUMORA_PRODUCT_packageName}.1.gz")
