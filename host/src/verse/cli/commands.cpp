@@ -72,8 +72,11 @@ int extract(const std::string& path, const std::string& dir, std::ostream& out, 
         return 1;
     }
     for (const auto& warning : report.value().warnings) err << "warning: " << printable(warning) << "\n";
-    out << "Wrote " << report.value().cardFiles << " cards and " << report.value().drawings << " drawings to "
-        << printable(dir) << "\n";
+    const auto counted = [](std::size_t n, const char* one, const char* many) {
+        return std::to_string(n) + " " + (n == 1 ? one : many);
+    };
+    out << "Wrote " << counted(report.value().cardFiles, "card", "cards") << " and "
+        << counted(report.value().drawings, "drawing", "drawings") << " to " << printable(dir) << "\n";
     return 0;
 }
 
