@@ -603,6 +603,7 @@ export function MainWindow({ universe, initialState, views = shellViews, service
         <TourPlayer
           key={d.tour}
           tour={tourById(d.tour)}
+          mode={ui.viewMode}
           canvasElement={canvasElement}
           onLeave={() => onDialogs({ tour: null })}
           onDone={() => {

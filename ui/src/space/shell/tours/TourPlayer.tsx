@@ -4,10 +4,14 @@
 import { useCallback, useEffect, useLayoutEffect, useState } from 'react';
 import { formatShortcuts } from '../../../host/platform';
 import { anchorHighlight, placeBubble, type AnchorEnvironment, type Highlight, type Rect } from './tourLayout';
-import { pictureSource, type Tour, type TourAnchor } from './tours';
+import type { ViewMode } from '../../../storage/keys';
+import { PICTURE_HEIGHT, PICTURE_WIDTH, pictureSource } from './tourPictures';
+import type { Tour, TourAnchor } from './tours';
 
 export interface TourPlayerProps {
   tour: Tour;
+  /** The theme shown behind the tour: pictures come in both. */
+  mode: ViewMode;
   /** The element of the main view, while the space canvas is shown there. */
   canvasElement(): Element | null;
   onLeave(): void;
@@ -49,12 +53,12 @@ function Dim({ highlight }: { highlight: Highlight | null }) {
   return <div className="lum-tour-hole" style={{ left: r.left, top: r.top, width: r.width, height: r.height }} />;
 }
 
-export function TourPlayer({ tour, canvasElement, onLeave, onDone }: TourPlayerProps) {
+export function TourPlayer({ tour, mode, canvasElement, onLeave, onDone }: TourPlayerProps) {
   const [index, setIndex] = useState(0);
   const [env, setEnv] = useState<AnchorEnvironment>(() => environment(canvasElement));
   const step = tour.steps[index];
   const last = index === tour.steps.length - 1;
-  const picture = pictureSource(step.picture);
+  const picture = pictureSource(step.id, mode);
 
   const measure = useCallback(() => setEnv(environment(canvasElement)), [canvasElement]);
   useLayoutEffect(measure, [measure, index]);
@@ -109,7 +113,7 @@ export function TourPlayer({ tour, canvasElement, onLeave, onDone }: TourPlayerP
         <button type="button" className="lum-tour-close" aria-label="Leave the tour" onClick={onLeave}>
           ✕
         </button>
-        {picture && <img className="lum-tour-picture" src={picture} alt="" />}
+        {picture && <img className="lum-tour-picture" src={picture} alt={step.title} width={PICTURE_WIDTH} height={PICTURE_HEIGHT} data-step={step.id} />}
         <h3 className="lum-tour-title">{step.title}</h3>
         <p className="lum-tour-body">{formatShortcuts(step.body)}</p>
         <div className="lum-tour-foot">
