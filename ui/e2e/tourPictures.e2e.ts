@@ -3,8 +3,8 @@ import type { Page } from 'playwright-core';
 import { acceptTermsBeforeBoot, browserSuite, checkPageErrorsPerTest } from './harness';
 import { TOURS } from '../src/space/shell/tours/tours';
 
-// The tour player in the built app: every step of every tour shows its picture,
-// and the bubble with it fits the smallest window.
+// The tour player in the built app: every step that has a picture shows it,
+// the others none, and the bubble fits the smallest window.
 const DEADLINE = { timeout: 30_000 };
 const SMALLEST = { width: 980, height: 640 };
 
@@ -24,7 +24,7 @@ describe('tour pictures in the player', () => {
     return page;
   }
 
-  it.each(['space', 'paper'] as const)('every step of the four tours shows a picture that loads (%s)', async (mode) => {
+  it.each(['space', 'paper'] as const)('every step of the four tours with a picture shows it, loaded (%s)', async (mode) => {
     const page = await openMain(mode);
     const sources = new Set<string>();
     for (const tour of TOURS) {
@@ -35,10 +35,14 @@ describe('tour pictures in the player', () => {
       for (const [i, step] of tour.steps.entries()) {
         await player.locator('.lum-tour-title', { hasText: step.title }).waitFor(DEADLINE);
         const picture = player.locator('img.lum-tour-picture');
-        expect(await picture.getAttribute('alt'), `${tour.id} step ${i + 1}`).toBe(step.title);
-        expect(await picture.getAttribute('data-step')).toBe(step.id);
-        await expect.poll(() => picture.evaluate((img: HTMLImageElement) => img.complete && img.naturalWidth), DEADLINE).toBeGreaterThan(0);
-        sources.add((await picture.getAttribute('src')) as string);
+        if (step.picture === undefined) {
+          expect(await picture.count(), `${tour.id} step ${i + 1} has no picture`).toBe(0);
+        } else {
+          expect(await picture.getAttribute('alt'), `${tour.id} step ${i + 1}`).toBe(step.title);
+          expect(await picture.getAttribute('data-step')).toBe(step.id);
+          await expect.poll(() => picture.evaluate((img: HTMLImageElement) => img.complete && img.naturalWidth), DEADLINE).toBeGreaterThan(0);
+          sources.add((await picture.getAttribute('src')) as string);
+        }
 
         // The bubble, picture included, stays inside the smallest window.
         const bubble = await player.locator('.lum-tour-bubble').boundingBox();

@@ -63,13 +63,6 @@ const union = (a: Box, b: Box): Box => {
 /** Lets transitions and the canvas's first frames finish. */
 const settle = (page: Page, ms = 600) => page.waitForTimeout(ms);
 
-async function openMenu(page: Page, name: string): Promise<Box> {
-  await page.getByRole('button', { name, exact: true }).first().click();
-  const menu = await boxOf(page, `.lum-menu-popup[aria-label="${name}"]`);
-  await settle(page, 300);
-  return union(menu, await boxOf(page, `.lum-menubar-button[data-menu]`));
-}
-
 /** Opens a card the way a user finds it: from its globe's row in the Globe Grid. */
 async function openCard(page: Page, ctx: ShotContext, cardId: string): Promise<void> {
   await ctx.load(page);
@@ -194,32 +187,11 @@ const palButton = (page: Page, which: 'atlas' | 'flat') => page.locator('.mm-pal
 
 /** The subjects the main window shows, in the order they are taken (each on a freshly loaded window). */
 export const MAIN_SHOTS: Record<string, Shot> = {
-  mode: async () => null,
   palette: async (page) => {
     await page.keyboard.press('Control+;');
     const palette = await boxOf(page, '[role="toolbar"][aria-label="Create palette"]');
     await settle(page);
     return union(palette, await boxOf(page, '[data-tour-anchor="create"]'));
-  },
-  'create-menu': (page) => openMenu(page, 'Create'),
-  'help-menu': (page) => openMenu(page, 'Help'),
-  'mm-menu': (page) => openMenu(page, 'Mind Map'),
-  pill: async (page) => {
-    await page.keyboard.press('Control+s');
-    await page.locator('.lum-pill-status').filter({ hasText: 'Saved' }).waitFor(WAIT);
-    await settle(page);
-    return union(await boxOf(page, '[data-tour-anchor="pill"]'), await boxOf(page, '[data-tour-anchor="mode"]'));
-  },
-  'el-picker': async (page) => {
-    await page.getByRole('button', { name: 'Create', exact: true }).click();
-    await page.getByRole('menuitem', { name: 'Elements' }).click();
-    await settle(page);
-    return null;
-  },
-  'el-lines': async (page) => {
-    await page.keyboard.press('Control+l');
-    await settle(page);
-    return null;
   },
   'el-sign': async (page, ctx) => {
     await ctx.load(page, { signs: [ELEMENTS.sign], templates: [] });
@@ -272,21 +244,6 @@ export const MAIN_SHOTS: Record<string, Shot> = {
   'card-front': async (page, ctx) => {
     await openCard(page, ctx, IDS.firstCard);
     return cardBox(page);
-  },
-  'card-writing': async (page, ctx) => {
-    await openCard(page, ctx, IDS.thirdCard);
-    // A word picked out in bold, the way the step describes.
-    const area = page.locator('.lum-card-writing-side [contenteditable="true"]').first();
-    await area.click();
-    await page.keyboard.press('Control+Home');
-    await page.keyboard.press('Shift+Control+ArrowRight');
-    await page.keyboard.press('Control+b');
-    await settle(page);
-    return cardBox(page);
-  },
-  'card-walk': async (page, ctx) => {
-    await openCard(page, ctx, IDS.thirdCard);
-    return null;
   },
   'card-divider': async (page, ctx) => {
     await openCard(page, ctx, IDS.firstCard);
@@ -375,25 +332,6 @@ export const BOARD_SHOTS: Record<string, Shot> = {
   'mm-views': async (page) => {
     await paletteOpen(page);
     await palButton(page, 'flat').click();
-    await settle(page, 1500);
-    return null;
-  },
-  'mm-atlas': async (page) => {
-    await palButton(page, 'flat').click();
-    await settle(page, 800);
-    await palButton(page, 'atlas').click();
-    await settle(page, 1800);
-    return null;
-  },
-  'mm-around': async (page) => {
-    await palButton(page, 'atlas').click();
-    await page.locator('.mm-pal-close').click();
-    await settle(page, 800);
-    const { width, height } = page.viewportSize() ?? { width: 1280, height: 720 };
-    await page.mouse.move(width * 0.62, height * 0.55);
-    await page.mouse.down();
-    await page.mouse.move(width * 0.45, height * 0.45, { steps: 12 });
-    await page.mouse.up();
     await settle(page, 1500);
     return null;
   },

@@ -163,9 +163,9 @@ async function run(subject: string, mode: Mode, shot: Shot, page: Page, ctx: Sho
 
 it('regenerates the tour pictures and their manifest', async () => {
   if (!existsSync(join(DIST, 'index.html'))) throw new Error('no built app in ui/dist: run `make ui` first');
-  const subjects = new Set(TOURS.flatMap((t) => t.steps.map((s) => s.picture)));
+  const pictured = TOURS.flatMap((t) => t.steps.filter((s) => s.picture !== undefined));
+  const subjects = new Set(pictured.map((s) => s.picture as string));
   for (const subject of subjects) {
-    if (subject === undefined) throw new Error('every tour step needs a picture subject');
     if (!(subject in MAIN_SHOTS) && !(subject in BOARD_SHOTS)) throw new Error(`no shot set up for the picture "${subject}"`);
   }
 
@@ -194,10 +194,10 @@ it('regenerates the tour pictures and their manifest', async () => {
       files.set(subject as string, names);
     }
     const manifest: PictureManifest = {};
-    for (const tour of TOURS) for (const step of tour.steps) manifest[step.id] = files.get(step.picture as string)!;
+    for (const step of pictured) manifest[step.id] = files.get(step.picture as string)!;
     await writeFile(join(OUT, 'manifest.json'), `${JSON.stringify(manifest, null, 2)}\n`);
     console.log(`tour pictures: ${files.size} subjects, ${Math.round(total / 1024)} KiB in ${OUT}`);
-    expect(Object.keys(manifest).length).toBe(TOURS.reduce((n, t) => n + t.steps.length, 0));
+    expect(Object.keys(manifest).length).toBe(pictured.length);
     await scalerContext.close();
   } finally {
     await browser.close();

@@ -1,5 +1,5 @@
 // The tour player in the real host (WebKitGTK): every step's bundled picture
-// decodes and is drawn inside the bubble.
+// decodes and is drawn inside the bubble; steps without one show none.
 import { describe, expect, it } from 'vitest';
 import { spawn } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
@@ -35,13 +35,21 @@ interface Shown {
 describe('tour pictures in the real host', () => {
   const app = freshAppEachTest();
 
-  it('each step of the four tours draws its picture inside the bubble', async () => {
+  it('each step of the four tours with a picture draws it inside the bubble', async () => {
     const w = app.page();
     await bootPastTerms(w);
     for (const tour of TOURS) {
       await click(w, '.lum-menubar-button', 'Tours');
       await click(w, '[role="menuitem"]', tour.label);
       for (const [i, step] of tour.steps.entries()) {
+        if (step.picture === undefined) {
+          const bare = await until(`${tour.id} step ${i + 1}`, () =>
+            js<boolean>(w, `return document.querySelector('.lum-tour-title')?.textContent === ${JSON.stringify(step.title)} && !document.querySelector('.lum-tour-picture');`),
+          );
+          expect(bare).toBe(true);
+          await click(w, '.lum-tour-buttons button', i === tour.steps.length - 1 ? 'Done' : 'Next');
+          continue;
+        }
         const shown = await until(`${tour.id} step ${i + 1}`, () =>
           js<Shown | null>(
             w,

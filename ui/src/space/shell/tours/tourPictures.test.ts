@@ -13,14 +13,21 @@ describe('tour pictures', () => {
     expect(new Set(ids).size).toBe(ids.length);
   });
 
-  // A step added without regenerating the pictures fails here.
-  it.each(steps.map((s) => [s.id, s] as const))('%s has a bundled picture in both themes', (_id, step) => {
+  // A step given a picture without regenerating the pictures fails here.
+  const pictured = steps.filter((s) => s.picture !== undefined);
+  it.each(pictured.map((s) => [s.id, s] as const))('%s has a bundled picture in both themes', (_id, step) => {
     for (const mode of ['space', 'paper'] as const) {
       const file = pictureFile(PICTURES, step.id, mode);
       expect(file, `${step.tour}: "${step.title}" (${mode})`).not.toBeNull();
       expect(existsSync(join(FOLDER, file as string)), `${file} is in data/tours`).toBe(true);
       expect(pictureSource(step.id, mode)).toEqual(expect.any(String));
     }
+  });
+
+  it('shows nothing for the steps that have no picture', () => {
+    const bare = steps.filter((s) => s.picture === undefined);
+    expect(bare.length).toBeGreaterThan(0);
+    for (const step of bare) expect(pictureSource(step.id, 'space'), step.id).toBeNull();
   });
 
   it('lists no step that the tours no longer have', () => {

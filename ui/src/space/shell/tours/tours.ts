@@ -1,5 +1,5 @@
 // The four guided tours, in menu order. A step may point at a tour anchor and
-// names a picture (a screenshot of the view it describes, by subject).
+// may name a picture (a screenshot of the view it describes, by subject).
 
 import { platformWord } from '../../../host/platform';
 
@@ -45,7 +45,7 @@ const starter: TourStep[] = [
     title: 'Globes',
     body: "Double-click any globe to go straight inside it — every card up close. That's the move most people miss.",
   },
-  { id: 'starter-mode', picture: 'mode', anchor: 'mode', title: 'Space | Paper', body: 'Same universe, two moods. Dark for thinking, light for reading.' },
+  { id: 'starter-mode', anchor: 'mode', title: 'Space | Paper', body: 'Same universe, two moods. Dark for thinking, light for reading.' },
   { id: 'starter-search', anchor: 'search', picture: 'search', title: 'Search', body: '⌘F filters everything as you type — cards, globes, cubes, everywhere.' },
   {
     id: 'starter-index',
@@ -63,14 +63,12 @@ const starter: TourStep[] = [
   },
   {
     id: 'starter-autosave',
-    picture: 'pill',
     anchor: 'pill',
     title: 'Autosave & undo',
     body: 'It saves constantly — this pill tells you. ⌘Z undoes almost anything, so experiments are free.',
   },
   {
     id: 'starter-help',
-    picture: 'help-menu',
     anchor: 'help',
     title: 'Help',
     body: 'The full guide, every shortcut, and Report a Problem live here. And try ⌘7 sometime.',
@@ -80,7 +78,6 @@ const starter: TourStep[] = [
 const cards: TourStep[] = [
   {
     id: 'cards-card',
-    picture: 'create-menu',
     anchor: 'create',
     title: 'The card',
     body: "⌘K makes a card anytime — it's the atom of LUM. Here's everything hiding inside one.",
@@ -118,11 +115,10 @@ const cards: TourStep[] = [
   },
   {
     id: 'cards-writing',
-    picture: 'card-writing',
     title: 'While writing',
     body: '⌘B for bold, ⌘Z / ⇧⌘Z for undo and redo. It autosaves, but ⌘S works if it feels good.',
   },
-  { id: 'cards-walk', picture: 'card-walk', title: 'Walk your cards', body: 'With a card open, ← and → walk through cards like slides. ⌃-scroll (or pinch) zooms.' },
+  { id: 'cards-walk', title: 'Walk your cards', body: 'With a card open, ← and → walk through cards like slides. ⌃-scroll (or pinch) zooms.' },
   {
     id: 'cards-where',
     anchor: 'tray',
@@ -135,7 +131,6 @@ const cards: TourStep[] = [
 const elements: TourStep[] = [
   {
     id: 'elements-intro',
-    picture: 'el-picker',
     anchor: 'create',
     title: 'Elements',
     body: 'Cards hold thoughts. Elements shape the space around them — find them under Create → Elements.',
@@ -184,7 +179,6 @@ const elements: TourStep[] = [
   },
   {
     id: 'elements-tie',
-    picture: 'el-lines',
     title: 'Tie it together',
     body: 'Emojis, lines, and arrows finish the picture — Create → Emoji & Symbols, or ⌘L for lines.',
   },
@@ -193,7 +187,6 @@ const elements: TourStep[] = [
 const mindmaps: TourStep[] = [
   {
     id: 'mindmaps-intro',
-    picture: 'mm-menu',
     anchor: 'mm',
     title: 'Mind maps',
     body: 'Mind maps get their own space — the Maker opens in its own window, right from here.',
@@ -225,7 +218,6 @@ const mindmaps: TourStep[] = [
   },
   {
     id: 'mindmaps-around',
-    picture: 'mm-around',
     title: 'Getting around',
     body: 'Drag to rotate, scroll to zoom. Wander freely — looking around never changes your map. (Create → Reset All is different: it clears the map for a fresh start.)',
   },
@@ -237,7 +229,6 @@ const mindmaps: TourStep[] = [
   },
   {
     id: 'mindmaps-think',
-    picture: 'mm-atlas',
     title: 'Think first, organize later',
     body: "Maps save with your universe like everything else. That's the point.",
   },
