@@ -170,6 +170,8 @@ export async function saveUniverseBundle(
       `saveUniverseBundle: universe ${id} not found in IDB — cannot save. This usually means IDB was evicted; full state may still be in localStorage and will be recovered on next reload.`,
     );
   }
+  // A read that answers another universe's record must not lend it this bundle.
+  if (record.id !== id) throw new Error(`saveUniverseBundle: reading universe ${id} answered another record — nothing was saved`);
   const { keyValueBehind: _, ...rest } = record;
   const saved: UniverseRecord = { ...rest, bundle, history: [], updatedAt: Date.now() };
   if (options.keyValueBehind) saved.keyValueBehind = true;
