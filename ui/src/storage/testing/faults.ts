@@ -8,13 +8,17 @@
 //   idb-commit  the k-th read-write transaction aborts at commit with a
 //               QuotaExceededError after all its requests succeeded
 //
-// and the k-th IndexedDB read (a get) going wrong:
+// and the k-th IndexedDB read (a get or a getAll) going wrong:
 //
 //   idb-get-fail     fails asynchronously with an UnknownError
 //   idb-get-other    answers the record under another key of the same store
-//                    (the altered record below when there is no other)
+//                    (the altered record below when there is no other); a
+//                    listing answers each place with the next record
 //   idb-get-altered  answers the record with one character of its first
 //                    key-value entry changed, as a damaged read would
+//
+// and, silently, idb-put-altered: the k-th put stores the record altered
+// that way and reports success, as storage that damages what it keeps.
 //
 // The IndexedDB kinds reach into fake-indexeddb's transaction internals, the
 // only way to fail a request or a commit after it was issued.
@@ -23,7 +27,7 @@ import { vi } from 'vitest';
 
 export type WriteFaultKind = 'kv-quota' | 'idb-put' | 'idb-commit';
 export type ReadFaultKind = 'idb-get-fail' | 'idb-get-other' | 'idb-get-altered';
-export type FaultKind = WriteFaultKind | ReadFaultKind;
+export type FaultKind = WriteFaultKind | ReadFaultKind | 'idb-put-altered';
 
 export const FAULT_KINDS: readonly WriteFaultKind[] = ['kv-quota', 'idb-put', 'idb-commit'];
 export const READ_FAULT_KINDS: readonly ReadFaultKind[] = ['idb-get-fail', 'idb-get-other', 'idb-get-altered'];
@@ -118,6 +122,12 @@ export function injectFault(kind: FaultKind, at: number, options: FaultOptions =
       });
       restores.push(() => spy.mockRestore());
     }
+  } else if (kind === 'idb-put-altered') {
+    const original = IDBObjectStore.prototype.put;
+    const spy = vi.spyOn(IDBObjectStore.prototype, 'put').mockImplementation(function (this: IDBObjectStore, value: unknown, key?: IDBValidKey) {
+      return original.call(this, failThis() ? alteredRecord(value) : value, key);
+    });
+    restores.push(() => spy.mockRestore());
   } else if (kind === 'idb-get-fail' || kind === 'idb-get-other' || kind === 'idb-get-altered') {
     const original = IDBObjectStore.prototype.get;
     const spy = vi.spyOn(IDBObjectStore.prototype, 'get').mockImplementation(function (this: IDBObjectStore, key: IDBValidKey | IDBKeyRange) {
@@ -138,6 +148,25 @@ export function injectFault(kind: FaultKind, at: number, options: FaultOptions =
       });
     });
     restores.push(() => spy.mockRestore());
+    const originalAll = IDBObjectStore.prototype.getAll;
+    const spyAll = vi.spyOn(IDBObjectStore.prototype, 'getAll').mockImplementation(function (
+      this: IDBObjectStore,
+      ...args: Parameters<IDBObjectStore['getAll']>
+    ) {
+      if (!failThis()) return originalAll.apply(this, args);
+      const tx = this.transaction as unknown as FakeTransaction;
+      const raw = (this as unknown as FakeObjectStore)._rawObjectStore;
+      return tx._execRequestAsync({
+        source: this,
+        operation: () => {
+          if (kind === 'idb-get-fail') throw new DOMException('The read failed.', 'UnknownError');
+          const values = recordsOf(raw).map((r) => r.value);
+          if (kind === 'idb-get-other' && values.length > 1) return values.map((_, i) => structuredClone(values[(i + 1) % values.length]));
+          return values.map(alteredRecord);
+        },
+      });
+    });
+    restores.push(() => spyAll.mockRestore());
   } else {
     const proto = IDBTransaction.prototype as unknown as FakeTransaction;
     const original = proto._start;

@@ -172,7 +172,7 @@ describe.each(KINDS)('with the k-th write failing (%s)', (kind) => {
   });
 });
 
-describe.each(READ_FAULT_KINDS)('with the k-th read going wrong (%s)', (kind) => {
+describe.each<FaultKind>([...READ_FAULT_KINDS, 'idb-put-altered'])('with the k-th read going wrong, or a write silently damaged (%s)', (kind) => {
   it('a full save says saved only when the record read back whole; no other record takes its bundle', async () => {
     let result: Awaited<ReturnType<World['fullSave']['fullSave']>> | undefined;
     const injected = await acrossFaults(
@@ -195,8 +195,8 @@ describe.each(READ_FAULT_KINDS)('with the k-th read going wrong (%s)', (kind) =>
         expect(live(now)).toEqual(live(before));
       },
     );
-    // The save reads before its write, after it, and again around the retry.
-    expect(injected).toBeGreaterThanOrEqual(2);
+    // The save reads before its write and after it; it writes once unless it retries.
+    expect(injected).toBeGreaterThanOrEqual(kind === 'idb-put-altered' ? 1 : 2);
   });
 });
 
