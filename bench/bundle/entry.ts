@@ -8,6 +8,9 @@ import { createCardTextStore, type CardTextStore } from '../../ui/src/storage/ca
 import { packCurrentBundle } from '../../ui/src/storage/bundle/pack';
 import { unpackBundle } from '../../ui/src/storage/bundle/unpack';
 import type { UniverseBundle } from '../../ui/src/storage/bundle/types';
+import { markPackedFor } from '../../ui/src/storage/bundle/packedFor';
+import { createUniverseFromBundle, saveActiveUniverseBundle, setActiveUniverseId } from '../../ui/src/storage/universes/registry';
+import { saveActiveUniverseBundleVerified } from '../../ui/src/storage/universes/verifiedSave';
 
 const CARDS = 2000;
 const SVG_BYTES = 15_000;
@@ -155,9 +158,38 @@ async function run() {
   return { ours: median(ours), base: median(base), bytes, packedCards, loaded: Object.keys(live.cardText.snapshot()).length };
 }
 
+/**
+ * A full save's write of the same bundle into the universe database, with
+ * and without reading it back and comparing content hashes.
+ */
+async function runSave() {
+  console.log = () => {};
+  console.warn = () => {};
+  const generated = generate();
+  const record = await createUniverseFromBundle('Bench', generated);
+  setActiveUniverseId(record.id);
+  const plain: number[] = [];
+  const verified: number[] = [];
+  const round = async (verify: boolean): Promise<void> => {
+    const bundle = { ...generated };
+    markPackedFor(bundle, record.id);
+    const t = performance.now();
+    const saved = verify ? await saveActiveUniverseBundleVerified(bundle, record.id) : await saveActiveUniverseBundle(bundle, record.id);
+    (verify ? verified : plain).push(performance.now() - t);
+    if (!saved) throw new Error('the bench save was refused');
+  };
+  for (let i = 0; i < ROUNDS; i++) {
+    await round(i % 2 === 1);
+    await round(i % 2 === 0);
+  }
+  return { plain: median(plain), verified: median(verified) };
+}
+
 declare global {
   interface Window {
     runBench: typeof run;
+    runSaveBench: typeof runSave;
   }
 }
 window.runBench = run;
+window.runSaveBench = runSave;

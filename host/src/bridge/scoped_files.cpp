@@ -4,13 +4,13 @@
 #include <fcntl.h>
 #include <glib.h>
 #include <glib/gstdio.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 
+#include "bridge/verified_write.h"
 #include "platform/file_io.h"
 
 namespace lumora {
@@ -82,46 +82,6 @@ Status removeTree(int parent, const std::string& name) {
     }
     if (unlinkat(parent, name.c_str(), AT_REMOVEDIR) != 0) return osError(errno);
     return okStatus();
-}
-
-std::string temporaryName() {
-    unsigned char bytes[8];
-    std::size_t filled = 0;
-    while (filled < sizeof bytes) {
-        const ssize_t n = getrandom(bytes + filled, sizeof bytes - filled, 0);
-        if (n > 0) filled += static_cast<std::size_t>(n);
-    }
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string name = ".lum-write-";
-    for (unsigned char b : bytes) {
-        name += kHex[b >> 4];
-        name += kHex[b & 15];
-    }
-    return name;
-}
-
-Status replaceFile(int folder, const std::string& name, std::string_view data) {
-    const std::string temporary = temporaryName();
-    const int fd = openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return osError(errno);
-    Fd file(fd);
-    Status written = writeAll(file.get(), data);
-    if (written && fsync(file.get()) != 0) written = osError(errno);
-    file.reset();
-    // The rename replaces a link in the way, it does not write through it.
-    if (written && renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) written = osError(errno);
-    if (!written) {
-        unlinkat(folder, temporary.c_str(), 0);
-        return written;
-    }
-    // The rename itself lives in the folder: sync it too, or a crash can undo it.
-    // The walk's descriptors may be path-only, which cannot be synced: reopen it.
-    const int dir = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        Fd synced(dir);
-        if (fsync(synced.get()) != 0 && errno == EIO) return osError(errno);
-    }
-    return written;
 }
 
 }  // namespace
@@ -216,7 +176,7 @@ Status scopedWrite(const ScopedPath& at, std::string_view data, bool append, Res
     }
     Parent parent = openParent(anchor.fd.get(), at.relative, resolve);
     if (!parent.folder) return osError(parent.folder.error);
-    return replaceFile(parent.folder.fd.get(), parent.name, data);
+    return replaceFileVerified(parent.folder.fd.get(), parent.name, data);
 }
 
 Status scopedRemove(const ScopedPath& at, bool recursive, Resolve resolve) {

@@ -28,7 +28,7 @@ Result<bool> scopedExists(const ScopedPath& at, Resolve resolve = Resolve::Kerne
 Status scopedMakeFolder(const ScopedPath& at, bool recursive, Resolve resolve = Resolve::Kernel);
 Result<std::vector<FolderEntry>> scopedReadFolder(const ScopedPath& at, Resolve resolve = Resolve::Kernel);
 Result<std::string> scopedRead(const ScopedPath& at, Resolve resolve = Resolve::Kernel);
-// Replaces the file atomically (a temporary file beside it, then a rename), or appends.
+// Replaces the file atomically and verified (bridge/verified_write.h), or appends.
 Status scopedWrite(const ScopedPath& at, std::string_view data, bool append, Resolve resolve = Resolve::Kernel);
 Status scopedRemove(const ScopedPath& at, bool recursive, Resolve resolve = Resolve::Kernel);
 

@@ -5,8 +5,8 @@ import { baseNameOfPath, verseFilenameFor } from './fileNames';
 describe('buildUniverseExportJson', () => {
   const universe = { id: '0123456789abcdef', name: 'Plans', bundle: { localStorage: { 'lum-view-mode': 'space' }, blobs: {} } };
 
-  it('writes the envelope with two-space indentation and its members in order', () => {
-    const text = buildUniverseExportJson(universe, 'My Plans', new Date(Date.UTC(2026, 0, 2, 3, 4, 5, 6)));
+  it('writes the envelope with two-space indentation and its members in order', async () => {
+    const text = await buildUniverseExportJson(universe, 'My Plans', new Date(Date.UTC(2026, 0, 2, 3, 4, 5, 6)));
     expect(text).toBe(
       [
         '{',
@@ -23,6 +23,10 @@ describe('buildUniverseExportJson', () => {
         '        "lum-view-mode": "space"',
         '      },',
         '      "blobs": {}',
+        '    },',
+        '    "integrity": {',
+        '      "alg": "sha256",',
+        '      "bundle": "6d471b60aaf5233f3d53f7d71434d3d4f6595beae8f8078197a19cdaba1aec5c"',
         '    }',
         '  }',
         '}',
@@ -30,8 +34,8 @@ describe('buildUniverseExportJson', () => {
     );
   });
 
-  it('names the export after the universe when no name is given', () => {
-    expect(JSON.parse(buildUniverseExportJson(universe, null)).universe.exportName).toBe('Plans');
+  it('names the export after the universe when no name is given', async () => {
+    expect(JSON.parse(await buildUniverseExportJson(universe, null)).universe.exportName).toBe('Plans');
   });
 });
 

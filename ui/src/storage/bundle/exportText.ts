@@ -1,15 +1,16 @@
 // The text of a .verse file: an envelope around a universe record.
 
+import { bundleIntegrity } from '../verse/integrity';
 import type { ExportableUniverse } from './types';
 
 export const SUPPORTED_SCHEMA_VERSION = 1;
 export const UNIVERSE_RECORD_VERSION = 3;
 
-export function buildUniverseExportJson(
+export async function buildUniverseExportJson(
   universe: ExportableUniverse,
   exportName?: string | null,
   now: Date = new Date(),
-): string {
+): Promise<string> {
   // Member order is part of the format.
   const envelope = {
     schemaVersion: SUPPORTED_SCHEMA_VERSION,
@@ -21,6 +22,8 @@ export function buildUniverseExportJson(
       name: universe.name,
       exportName: exportName || universe.name,
       bundle: universe.bundle,
+      // Older versions ignore members they do not know, so this one is safe to add.
+      integrity: await bundleIntegrity(universe.bundle),
     },
   };
   return JSON.stringify(envelope, null, 2);

@@ -20,6 +20,7 @@ import type { UniverseMeta, UniverseRecord } from '../universes/types';
 import { onUniverseListChanged, windowActions } from '../universes/windowContext';
 import { VERSE_ACCEPT, openVerseFile } from '../verse/open';
 import { saveUniverseToFile } from '../verse/saveToFile';
+import { exportUniverseAsJsonCanvas } from '../export/exportCanvas';
 import { bundlePreview, livePreview, type PreviewData } from './cardPreview';
 import { readExpansion, toggled, writeExpansion, type Expansion } from './expansion';
 import { formatMb } from './format';
@@ -239,6 +240,7 @@ export function IndexPanel(props: IndexPanelProps & { deps?: IndexDeps }) {
               onRename={(name) => void renameUniverseAndRefresh(m.id, name).catch(fail('rename'))}
               onDuplicate={() => void duplicateUniverse(m.id).catch(fail('duplicate'))}
               onSaveFile={() => void saveUniverseToFile(m.id)}
+              onExportCanvas={() => void exportUniverseAsJsonCanvas(m.id)}
               onDelete={() => {
                 if (windowActions().confirm(deleteQuestion(m.name))) void deleteUniverseAndSweep(m.id).catch(fail('delete'));
               }}

@@ -30,6 +30,7 @@ export interface UniverseRowProps {
   onRename(name: string): void;
   onDuplicate(): void;
   onSaveFile(): void;
+  onExportCanvas(): void;
   onDelete(): void;
   onDeleteCard(cardId: string, title: string): void;
   onRenameCard(cardId: string, title: string): void;
@@ -244,6 +245,9 @@ export function UniverseRow(row: UniverseRowProps) {
           </button>
           <button type="button" role="menuitem" onClick={act(row.onSaveFile)}>
             Save as .verse…
+          </button>
+          <button type="button" role="menuitem" onClick={act(row.onExportCanvas)}>
+            Export as JSON Canvas…
           </button>
           <button type="button" role="menuitem" onClick={act(row.onDelete)}>
             Delete…

@@ -57,13 +57,13 @@ export async function writePreCompactionBackup(
     const files = backupFileNames(named);
     const universes: BackupEntry[] = [];
     for (const [i, r] of records.entries()) {
-      await host.writeText(joinPath(folder, files[i]), buildUniverseExportJson(r, r.name, now));
+      await host.writeText(joinPath(folder, files[i]), await buildUniverseExportJson(r, r.name, now));
       universes.push({ id: r.id, name: r.name, createdAt: r.createdAt, updatedAt: r.updatedAt, file: files[i] });
     }
     let liveFile: string | null = null;
     if (live) {
       liveFile = files[records.length];
-      await host.writeText(joinPath(folder, liveFile), buildUniverseExportJson(live, live.name, now));
+      await host.writeText(joinPath(folder, liveFile), await buildUniverseExportJson(live, live.name, now));
     }
     // A copy that overwrote another would show here as a missing file.
     const written = await host.list(folder);

@@ -26,7 +26,7 @@ export async function writeUniverseSafetyCopy(
   claimed.add(name);
   const path = joinPath(folder, name);
   try {
-    await host.writeText(path, buildUniverseExportJson(universe, universe.name, now));
+    await host.writeText(path, await buildUniverseExportJson(universe, universe.name, now));
   } finally {
     // Written, the file itself holds the name; failed, the name is free again.
     claimed.delete(name);

@@ -8,14 +8,29 @@
 //   idb-commit  the k-th read-write transaction aborts at commit with a
 //               QuotaExceededError after all its requests succeeded
 //
+// and the k-th IndexedDB read (a get or a getAll) going wrong:
+//
+//   idb-get-fail     fails asynchronously with an UnknownError
+//   idb-get-other    answers the record under another key of the same store
+//                    (the altered record below when there is no other); a
+//                    listing answers each place with the next record
+//   idb-get-altered  answers the record with one character of its first
+//                    key-value entry changed, as a damaged read would
+//
+// and, silently, idb-put-altered: the k-th put stores the record altered
+// that way and reports success, as storage that damages what it keeps.
+//
 // The IndexedDB kinds reach into fake-indexeddb's transaction internals, the
 // only way to fail a request or a commit after it was issued.
 
 import { vi } from 'vitest';
 
-export type FaultKind = 'kv-quota' | 'idb-put' | 'idb-commit';
+export type WriteFaultKind = 'kv-quota' | 'idb-put' | 'idb-commit';
+export type ReadFaultKind = 'idb-get-fail' | 'idb-get-other' | 'idb-get-altered';
+export type FaultKind = WriteFaultKind | ReadFaultKind | 'idb-put-altered';
 
-export const FAULT_KINDS: readonly FaultKind[] = ['kv-quota', 'idb-put', 'idb-commit'];
+export const FAULT_KINDS: readonly WriteFaultKind[] = ['kv-quota', 'idb-put', 'idb-commit'];
+export const READ_FAULT_KINDS: readonly ReadFaultKind[] = ['idb-get-fail', 'idb-get-other', 'idb-get-altered'];
 
 export interface FaultOptions {
   /** Every write of the kind from the k-th on fails, not just the k-th (a store that stays full). */
@@ -44,6 +59,13 @@ export function quotaError(message = 'The quota has been exceeded.'): DOMExcepti
 // The parts of fake-indexeddb's transaction that the IndexedDB kinds use.
 interface FakeRequestEntry {
   request: { readyState: string };
+}
+interface FakeRawStore {
+  getValue(key: unknown): unknown;
+  records: { values(): Iterable<{ key: unknown; value: unknown }> } | { key: unknown; value: unknown }[];
+}
+interface FakeObjectStore {
+  _rawObjectStore: FakeRawStore;
 }
 interface FakeTransaction {
   mode: IDBTransactionMode;
@@ -100,6 +122,51 @@ export function injectFault(kind: FaultKind, at: number, options: FaultOptions =
       });
       restores.push(() => spy.mockRestore());
     }
+  } else if (kind === 'idb-put-altered') {
+    const original = IDBObjectStore.prototype.put;
+    const spy = vi.spyOn(IDBObjectStore.prototype, 'put').mockImplementation(function (this: IDBObjectStore, value: unknown, key?: IDBValidKey) {
+      return original.call(this, failThis() ? alteredRecord(value) : value, key);
+    });
+    restores.push(() => spy.mockRestore());
+  } else if (kind === 'idb-get-fail' || kind === 'idb-get-other' || kind === 'idb-get-altered') {
+    const original = IDBObjectStore.prototype.get;
+    const spy = vi.spyOn(IDBObjectStore.prototype, 'get').mockImplementation(function (this: IDBObjectStore, key: IDBValidKey | IDBKeyRange) {
+      if (!failThis()) return original.call(this, key);
+      const tx = this.transaction as unknown as FakeTransaction;
+      const raw = (this as unknown as FakeObjectStore)._rawObjectStore;
+      return tx._execRequestAsync({
+        source: this,
+        operation: () => {
+          if (kind === 'idb-get-fail') throw new DOMException('The read failed.', 'UnknownError');
+          const own = raw.getValue(key);
+          if (kind === 'idb-get-other') {
+            const other = otherRecord(raw, key);
+            if (other !== undefined) return structuredClone(other);
+          }
+          return alteredRecord(own);
+        },
+      });
+    });
+    restores.push(() => spy.mockRestore());
+    const originalAll = IDBObjectStore.prototype.getAll;
+    const spyAll = vi.spyOn(IDBObjectStore.prototype, 'getAll').mockImplementation(function (
+      this: IDBObjectStore,
+      ...args: Parameters<IDBObjectStore['getAll']>
+    ) {
+      if (!failThis()) return originalAll.apply(this, args);
+      const tx = this.transaction as unknown as FakeTransaction;
+      const raw = (this as unknown as FakeObjectStore)._rawObjectStore;
+      return tx._execRequestAsync({
+        source: this,
+        operation: () => {
+          if (kind === 'idb-get-fail') throw new DOMException('The read failed.', 'UnknownError');
+          const values = recordsOf(raw).map((r) => r.value);
+          if (kind === 'idb-get-other' && values.length > 1) return values.map((_, i) => structuredClone(values[(i + 1) % values.length]));
+          return values.map(alteredRecord);
+        },
+      });
+    });
+    restores.push(() => spyAll.mockRestore());
   } else {
     const proto = IDBTransaction.prototype as unknown as FakeTransaction;
     const original = proto._start;
@@ -141,6 +208,26 @@ export function injectFault(kind: FaultKind, at: number, options: FaultOptions =
       for (const r of restores.splice(0)) r();
     },
   };
+}
+
+function recordsOf(raw: FakeRawStore): { key: unknown; value: unknown }[] {
+  const records = raw.records;
+  return Array.isArray(records) ? records : [...records.values()];
+}
+
+function otherRecord(raw: FakeRawStore, key: unknown): unknown {
+  return recordsOf(raw).find((r) => indexedDB.cmp(r.key as IDBValidKey, key as IDBValidKey) !== 0)?.value;
+}
+
+/** A copy with one character of the first key-value entry of its bundle changed. */
+function alteredRecord(value: unknown): unknown {
+  const copy = structuredClone(value) as { bundle?: { localStorage?: Record<string, string> } } | undefined;
+  const kv = copy?.bundle?.localStorage;
+  const first = kv ? Object.keys(kv)[0] : undefined;
+  if (!kv || first === undefined) return copy;
+  const text = kv[first];
+  kv[first] = `${text.slice(0, -1)}${text.endsWith('x') ? 'y' : 'x'}`;
+  return copy;
 }
 
 /** Characters the key-value store holds now (keys and values, as browsers count them). */

@@ -47,6 +47,31 @@ function contentOf(bundle: UniverseBundle): UniverseBundle {
   return { ...bundle, localStorage };
 }
 
+/** Equal JSON-shaped values: same members (in any order), same list items in order. */
+function sameJson(a: unknown, b: unknown): boolean {
+  if (a === b) return true;
+  if (typeof a !== 'object' || typeof b !== 'object' || a === null || b === null) return false;
+  if (Array.isArray(a) !== Array.isArray(b)) return false;
+  const ka = Object.keys(a);
+  if (ka.length !== Object.keys(b).length) return false;
+  for (const k of ka) {
+    if (!Object.hasOwn(b, k)) return false;
+    const va = Object.getOwnPropertyDescriptor(a, k)?.value;
+    const vb = Object.getOwnPropertyDescriptor(b, k)?.value;
+    if (!sameJson(va, vb)) return false;
+  }
+  return true;
+}
+
+/**
+ * Whether two bundles hold the same content: true exactly when their
+ * `bundleContentHash`es are equal (barring a SHA-256 collision), without
+ * serialising and digesting both, which costs more than the save itself.
+ */
+export function sameBundleContent(a: UniverseBundle, b: UniverseBundle): boolean {
+  return sameJson(contentOf(a), contentOf(b));
+}
+
 export async function bundleContentHash(bundle: UniverseBundle): Promise<string> {
   const bytes = new TextEncoder().encode(canonicalJson(contentOf(bundle)));
   const digest = await crypto.subtle.digest('SHA-256', bytes);

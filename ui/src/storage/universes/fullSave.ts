@@ -6,7 +6,7 @@ import { flushAppStateWrite } from '../appStateWrite';
 import { saveStatus } from '../saveStatus';
 import { isLiveStateDamaged } from '../liveDamage';
 import { isLeavingForSwitch, isSwitchGuardHeld } from '../switchGuard';
-import { saveActiveUniverseBundle } from './registry';
+import { saveActiveUniverseBundleVerified } from './verifiedSave';
 import { errorText, getWindowUniverseId, LEFT_BEHIND_TEXT, notifyUniverseListChanged, windowActions } from './windowContext';
 
 export interface FullSaveOptions {
@@ -51,7 +51,7 @@ async function runFullSave(options: FullSaveOptions): Promise<FullSaveResult> {
   saveStatus.fullSaveStarted();
   try {
     const bundle = packCurrentBundle();
-    const saved = await saveActiveUniverseBundle(bundle, id);
+    const saved = await saveActiveUniverseBundleVerified(bundle, id);
     if (!saved) {
       saveStatus.fullSaveRefused();
       return { outcome: 'refused' };

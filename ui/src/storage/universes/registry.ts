@@ -39,7 +39,11 @@ export async function getUniverse(id: string): Promise<UniverseRecord | undefine
 // ── registry mirror ──
 
 export async function refreshUniverseRegistryMirror(): Promise<void> {
-  const entries: RegistryEntry[] = (await listUniverses()).map((r) => ({
+  writeRegistryMirror(await listUniverses());
+}
+
+function writeRegistryMirror(records: UniverseRecord[]): void {
+  const entries: RegistryEntry[] = newestFirst(records).map((r) => ({
     id: r.id,
     name: r.name,
     updatedAt: r.updatedAt,
@@ -51,13 +55,21 @@ export async function refreshUniverseRegistryMirror(): Promise<void> {
   }
 }
 
-/** Refreshes the mirror after a change; its failure never fails the change. */
-async function mirrorAfterChange(): Promise<void> {
+/**
+ * Refreshes the mirror after a change; its failure never fails the change.
+ * Answers what the listing read (null when it failed): a fresh read of the
+ * database that a save can use as its read-back.
+ */
+async function mirrorAfterChange(): Promise<UniverseRecord[] | null> {
+  let listed: UniverseRecord[];
   try {
-    await refreshUniverseRegistryMirror();
+    listed = await dbGetAll();
   } catch (err) {
     console.warn('[universes] registry mirror refresh failed:', err);
+    return null;
   }
+  writeRegistryMirror(listed);
+  return listed;
 }
 
 function isEntry(v: unknown): v is RegistryEntry {
@@ -155,6 +167,21 @@ export async function saveUniverseBundle(
   bundle: UniverseBundle,
   options: { keyValueBehind?: boolean } = {},
 ): Promise<UniverseRecord> {
+  return (await saveUniverseBundleReadBack(id, bundle, options)).saved;
+}
+
+export interface SavedAndReadBack {
+  saved: UniverseRecord;
+  /** The record of that id as the database answered after the write; undefined when it could not be read. */
+  readBack: UniverseRecord | undefined;
+}
+
+/** `saveUniverseBundle`, also answering the record as read back after the write. */
+export async function saveUniverseBundleReadBack(
+  id: string,
+  bundle: UniverseBundle,
+  options: { keyValueBehind?: boolean } = {},
+): Promise<SavedAndReadBack> {
   if (hasPackedForMark(bundle)) {
     const mark = getPackedForId(bundle);
     if (mark !== id) {
@@ -170,12 +197,14 @@ export async function saveUniverseBundle(
       `saveUniverseBundle: universe ${id} not found in IDB — cannot save. This usually means IDB was evicted; full state may still be in localStorage and will be recovered on next reload.`,
     );
   }
+  // A read that answers another universe's record must not lend it this bundle.
+  if (record.id !== id) throw new Error(`saveUniverseBundle: reading universe ${id} answered another record — nothing was saved`);
   const { keyValueBehind: _, ...rest } = record;
   const saved: UniverseRecord = { ...rest, bundle, history: [], updatedAt: Date.now() };
   if (options.keyValueBehind) saved.keyValueBehind = true;
   await dbPut(saved);
-  await mirrorAfterChange();
-  return saved;
+  const listed = await mirrorAfterChange();
+  return { saved, readBack: listed?.find((r) => r.id === id) };
 }
 
 /**
@@ -186,6 +215,14 @@ export async function saveActiveUniverseBundle(
   bundle: UniverseBundle,
   expected?: string | null,
 ): Promise<UniverseRecord | null> {
+  return (await saveActiveUniverseBundleReadBack(bundle, expected))?.saved ?? null;
+}
+
+/** `saveActiveUniverseBundle`, also answering the record as read back after the write. */
+export async function saveActiveUniverseBundleReadBack(
+  bundle: UniverseBundle,
+  expected?: string | null,
+): Promise<SavedAndReadBack | null> {
   const mark = hasPackedForMark(bundle) ? getPackedForId(bundle) : null;
   const active = getActiveUniverseId();
   const expectedGiven = expected !== undefined && expected !== null;
@@ -199,5 +236,5 @@ export async function saveActiveUniverseBundle(
   // The key-value store may have refused the newest app state that the bundle carries.
   const keyValueBehind = (bundle.localStorage[KEY_APP_STATE] ?? null) !== kvGet(KEY_APP_STATE);
   if (keyValueBehind) console.warn('[universes] the saved universe holds an app state the key-value store could not keep');
-  return saveUniverseBundle(mark, bundle, { keyValueBehind });
+  return saveUniverseBundleReadBack(mark, bundle, { keyValueBehind });
 }

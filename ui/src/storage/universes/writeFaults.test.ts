@@ -6,7 +6,7 @@
 import { isDeepStrictEqual } from 'node:util';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import { isPerUniverseKey } from '../keys';
-import { eachFault, seedRandom, type FaultKind } from '../testing/faults';
+import { eachFault, injectFault, READ_FAULT_KINDS, seedRandom, type FaultKind } from '../testing/faults';
 import { captureStorage, liveStateOf, mixedUniverses, universesOf, type StorageSnapshot } from '../testing/snapshot';
 import { appStateText, bundleWithCards, freshWorld, type World } from './testing';
 
@@ -169,6 +169,55 @@ describe.each(KINDS)('with the k-th write failing (%s)', (kind) => {
         expect(live(now)).toEqual(live(before));
       },
     );
+  });
+});
+
+describe.each<FaultKind>([...READ_FAULT_KINDS, 'idb-put-altered'])('with the k-th read going wrong, or a write silently damaged (%s)', (kind) => {
+  it('a full save says saved only when the record read back whole; no other record takes its bundle', async () => {
+    let result: Awaited<ReturnType<World['fullSave']['fullSave']>> | undefined;
+    const injected = await acrossFaults(
+      kind,
+      async (s) => {
+        vi.spyOn(console, 'error').mockImplementation(() => {});
+        vi.spyOn(console, 'warn').mockImplementation(() => {});
+        result = await s.w.fullSave.fullSave();
+      },
+      (s, before, after, now) => {
+        const pill = s.w.saveStatus.saveStatus.get().kind;
+        if (pill === 'saved') expect(universesOf(now)[A]).toEqual(universesOf(after)[A]);
+        else {
+          expect(pill).toBe('error');
+          expect(result?.outcome).toBe('failed');
+          const message = result?.outcome === 'failed' ? String(result.error) : '';
+          expect(message).toMatch(/did not read back intact|answered another record|The read failed/);
+        }
+        expect(universesOf(now)[B]).toEqual(universesOf(before)[B]);
+        expect(live(now)).toEqual(live(before));
+      },
+    );
+    // The save reads before its write and after it; it writes once unless it retries.
+    expect(injected).toBeGreaterThanOrEqual(kind === 'idb-put-altered' ? 1 : 2);
+  });
+});
+
+describe('a full save whose record never reads back as written', () => {
+  it('writes twice, then fails: the pill shows the failure and the live state stays open', async () => {
+    const s = await scene();
+    vi.spyOn(console, 'error').mockImplementation(() => {});
+    const warnings: string[] = [];
+    vi.spyOn(console, 'warn').mockImplementation((...args: unknown[]) => void warnings.push(args.map(String).join(' ')));
+    const puts = vi.spyOn(IDBObjectStore.prototype, 'put');
+    const before = await s.snapshot();
+    const fault = injectFault('idb-get-altered', 1, { sticky: true });
+    fault.arm();
+    const result = await s.w.fullSave.fullSave();
+    fault.remove();
+    expect(result).toMatchObject({ outcome: 'failed' });
+    expect(String(result.outcome === 'failed' ? result.error : '')).toContain('did not read back intact');
+    expect(puts.mock.calls.filter(([record]) => (record as { id?: string }).id === A)).toHaveLength(2);
+    expect(warnings.filter((w) => w.includes('did not read back intact'))).toHaveLength(2);
+    expect(s.w.saveStatus.saveStatus.get().kind).toBe('error');
+    expect(live(await s.snapshot())).toEqual(live(before));
   });
 });
 

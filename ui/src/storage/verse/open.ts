@@ -19,6 +19,10 @@ export const UNREADABLE_TEXT =
   'That file could not be opened as a universe. Make sure it’s a .verse file exported from Lumora.';
 export const OPEN_FAILED_TEXT = 'Couldn\'t open that .verse file.';
 const NOT_OPENED = 'the file was not opened';
+export const DAMAGED_TEXT = 'This file was changed or damaged after it was saved.';
+
+export const DAMAGED_QUESTION =
+  `${DAMAGED_TEXT}\n\n` + 'OK  →  open it anyway\n' + 'Cancel  →  leave it closed';
 
 export function forkQuestion(existingName: string, suggestedName: string): string {
   return (
@@ -45,6 +49,14 @@ export async function handleParseResult(result: ParseResult, host: VerseHost = v
   }
   if (result.status === 'error') {
     ui.alert(UNREADABLE_TEXT);
+    return;
+  }
+  if (result.status === 'damaged') {
+    if (!ui.confirm(DAMAGED_QUESTION)) {
+      console.warn('[verse] a damaged file was left closed');
+      return;
+    }
+    await handleParseResult(await parseUniversePayload(result.text, result.fileName, { acceptDamaged: true }), host);
     return;
   }
   if (!takeSwitchGuard('import-open')) return;

@@ -9,6 +9,7 @@ import { bundleFromFile, FILE_LIMITS, universeIdProblem, universeNameProblem } f
 import { uniqueName } from '../universes/naming';
 import { createUniverseFromBundle, getUniverse, listUniverses } from '../universes/registry';
 import type { UniverseBundle, UniverseRecord } from '../universes/types';
+import { checkIntegrity } from './integrity';
 
 export type ParseResult =
   | { status: 'ok'; universe: UniverseRecord; wasLegacy: boolean; existed: boolean }
@@ -20,7 +21,14 @@ export type ParseResult =
       wasLegacy: boolean;
     }
   | { status: 'too-new'; foundVersion: number }
+  /** The bundle does not match the file's own hash; nothing was stored. */
+  | { status: 'damaged'; text: string; fileName: string }
   | { status: 'error' };
+
+export interface ParseOptions {
+  /** The user chose to open a file whose hash does not match. */
+  acceptDamaged?: boolean;
+}
 
 type Json = Record<string, unknown>;
 
@@ -30,7 +38,11 @@ function isRecord(v: unknown): v is Json {
 
 const ERROR: ParseResult = { status: 'error' };
 
-export async function parseUniversePayload(text: string, fileName: string): Promise<ParseResult> {
+export async function parseUniversePayload(
+  text: string,
+  fileName: string,
+  options: ParseOptions = {},
+): Promise<ParseResult> {
   if (text.length > FILE_LIMITS.fileChars) {
     console.warn(`[universes] import: file is larger than ${FILE_LIMITS.fileChars} characters`);
     return ERROR;
@@ -46,9 +58,9 @@ export async function parseUniversePayload(text: string, fileName: string): Prom
   if (typeof value.schemaVersion === 'number') {
     if (value.schemaVersion > SUPPORTED_SCHEMA_VERSION) return { status: 'too-new', foundVersion: value.schemaVersion };
     if (!isRecord(value.universe)) return ERROR;
-    return importRecord(value.universe, fileName, false);
+    return importRecord(value.universe, fileName, false, { text, acceptDamaged: options.acceptDamaged === true });
   }
-  return importRecord(value, fileName, true);
+  return importRecord(value, fileName, true, { text, acceptDamaged: true });
 }
 
 // Members are read as own properties only: a file's `__proto__` or
@@ -84,7 +96,21 @@ function wasRenamed(fileBase: string, universeName: string): boolean {
   return base !== universeName.trim().toLowerCase() && base !== safe.toLowerCase();
 }
 
-async function importRecord(record: Json, fileName: string, wasLegacy: boolean): Promise<ParseResult> {
+/** Whether the file's bundle is the one its `integrity` member names (or carries no check it can run). */
+async function passesIntegrity(record: Json): Promise<boolean> {
+  const outcome = await checkIntegrity(own(record, 'integrity'), own(record, 'bundle'));
+  if (outcome === 'unknown-alg') console.warn('[verse] import: integrity check of an unknown kind; opened without it');
+  if (outcome === 'mismatch') console.warn('[verse] import: the bundle does not match the file\'s integrity hash');
+  if (outcome === 'malformed') console.warn('[verse] import: malformed integrity member; treated as damaged');
+  return outcome !== 'mismatch' && outcome !== 'malformed';
+}
+
+async function importRecord(
+  record: Json,
+  fileName: string,
+  wasLegacy: boolean,
+  check: { text: string; acceptDamaged: boolean },
+): Promise<ParseResult> {
   const shape = shapeOf(record);
   if (!shape) {
     console.warn('[universes] import: unrecognized shape');
@@ -109,6 +135,10 @@ async function importRecord(record: Json, fileName: string, wasLegacy: boolean):
   if (problem !== null) {
     console.warn(`[universes] import: ${problem}`);
     return ERROR;
+  }
+  // Asked before anything is stored: cancelling must leave no trace.
+  if (!check.acceptDamaged && !(await passesIntegrity(record))) {
+    return { status: 'damaged', text: check.text, fileName };
   }
 
   if (typeof id === 'string') {

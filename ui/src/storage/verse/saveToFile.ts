@@ -32,9 +32,13 @@ export function withoutLogs(universe: UniverseRecord): UniverseRecord {
 }
 
 /** Offers the .verse text as a download (outside the host). */
-export function downloadUniverseAsVerse(universe: UniverseRecord, fileName?: string | null, doc: Document = document): void {
+export async function downloadUniverseAsVerse(
+  universe: UniverseRecord,
+  fileName?: string | null,
+  doc: Document = document,
+): Promise<void> {
   const name = fileName || verseFilenameFor(universe);
-  const text = buildUniverseExportJson(withoutLogs(universe), baseNameOfPath(name) ?? universe.name);
+  const text = await buildUniverseExportJson(withoutLogs(universe), baseNameOfPath(name) ?? universe.name);
   const url = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
   const link = doc.createElement('a');
   link.href = url;
@@ -57,7 +61,7 @@ async function saveThroughDialog(universe: UniverseRecord, host: VerseHost): Pro
   });
   if (!path) return;
   const exportName = baseNameOfPath(path) ?? universe.name;
-  await host.writeTextFile(path, buildUniverseExportJson(withoutLogs(universe), exportName));
+  await host.writeTextFile(path, await buildUniverseExportJson(withoutLogs(universe), exportName));
   const chosenFolder = folderOfPath(path);
   if (chosenFolder !== null) {
     try {
@@ -96,7 +100,7 @@ export async function saveUniverseToFile(id: string, host: VerseHost = verseHost
     const universe = id === getWindowUniverseId() ? await openUniverseForFile(id) : await getUniverse(id);
     if (!universe) throw new Error(`universe ${id} not found`);
     if (host.isHost()) await saveThroughDialog(universe, host);
-    else downloadUniverseAsVerse(universe);
+    else await downloadUniverseAsVerse(universe);
   } catch (err) {
     console.error('[verse] save failed:', err);
     windowActions().alert(`Save failed: ${errorText(err)}`);

@@ -1,0 +1,116 @@
+#include "bridge/verified_write.h"
+
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/beneath.h"
+#include "platform/file_io.h"
+
+namespace lumora {
+namespace {
+
+std::string hiddenName(const char* prefix) {
+    unsigned char bytes[8];
+    std::size_t filled = 0;
+    while (filled < sizeof bytes) {
+        const ssize_t n = getrandom(bytes + filled, sizeof bytes - filled, 0);
+        if (n > 0) filled += static_cast<std::size_t>(n);
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string name = prefix;
+    for (unsigned char b : bytes) {
+        name += kHex[b >> 4];
+        name += kHex[b & 15];
+    }
+    return name;
+}
+
+Error osFailure(int error) {
+    return fail(osErrorText(error));
+}
+
+// Reads `name` afresh by name, so the bytes come from what the folder holds.
+Status readsBackAs(int folder, const std::string& name, std::string_view data, ReadBack stage,
+                   const ReadBackTamper& tamper) {
+    const int fd = openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return osFailure(errno);
+    Fd file(fd);
+    auto text = readAll(file.get());
+    if (!text) return Error{text.error()};
+    if (tamper) tamper(stage, text.value());
+    if (text.value() != data) return fail(kNotReadBack);
+    return okStatus();
+}
+
+// The rename lives in the folder: sync it too, or a crash can undo it. The
+// descriptor may be path-only, which cannot be synced: reopen it.
+Status syncFolder(int folder) {
+    const int dir = openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return okStatus();
+    Fd synced(dir);
+    if (fsync(synced.get()) != 0 && errno == EIO) return osFailure(errno);
+    return okStatus();
+}
+
+// A second name for the earlier file, so it can be put back; empty when
+// there is no earlier regular file (or the file system cannot link).
+std::string keepEarlier(int folder, const std::string& name) {
+    struct stat st {};
+    if (fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) return {};
+    const std::string kept = hiddenName(".lum-keep-");
+    return linkat(folder, name.c_str(), folder, kept.c_str(), 0) == 0 ? kept : std::string{};
+}
+
+Status stage(int folder, const std::string& temporary, std::string_view data, const ReadBackTamper& tamper) {
+    const int fd = openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return osFailure(errno);
+    Fd file(fd);
+    Status written = writeAll(file.get(), data);
+    if (written && fsync(file.get()) != 0) written = osFailure(errno);
+    file.reset();
+    if (!written) return written;
+    return readsBackAs(folder, temporary, data, ReadBack::Staged, tamper);
+}
+
+}  // namespace
+
+Status replaceFileVerified(int folder, const std::string& name, std::string_view data, const ReadBackTamper& tamper) {
+    const std::string temporary = hiddenName(".lum-write-");
+    if (Status staged = stage(folder, temporary, data, tamper); !staged) {
+        unlinkat(folder, temporary.c_str(), 0);
+        return staged;
+    }
+    const std::string kept = keepEarlier(folder, name);
+    auto forgetKept = [&] {
+        if (!kept.empty()) unlinkat(folder, kept.c_str(), 0);
+    };
+    // The rename replaces a link in the way, it does not write through it.
+    if (renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
+        const Error failed = osFailure(errno);
+        unlinkat(folder, temporary.c_str(), 0);
+        forgetKept();
+        return failed;
+    }
+    Status replaced = syncFolder(folder);
+    if (replaced) replaced = readsBackAs(folder, name, data, ReadBack::Replaced, tamper);
+    if (replaced) {
+        forgetKept();
+        return replaced;
+    }
+    // Put the earlier file back; with none, a copy that did not read back is no copy.
+    if (kept.empty()) {
+        unlinkat(folder, name.c_str(), 0);
+        return replaced;
+    }
+    if (renameat(folder, kept.c_str(), folder, name.c_str()) != 0)
+        return fail(replaced.error() + "; the earlier file is kept beside it as " + kept);
+    // The earlier file is back under its name; a failed sync here changes nothing we could report better.
+    (void)syncFolder(folder);
+    return replaced;
+}
+
+}  // namespace lumora
