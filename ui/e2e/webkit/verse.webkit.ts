@@ -6,7 +6,7 @@ import { execFile, spawn } from 'node:child_process';
 import { mkdtemp, readFile, readdir, writeFile } from 'node:fs/promises';
 import { existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
 import { promisify } from 'node:util';
 import { describe, expect, it } from 'vitest';
 import type { WebDriver } from 'selenium-webdriver';
@@ -65,6 +65,10 @@ describe('.verse files through the real host', () => {
     expect(at).toBeGreaterThan(marker.length);
     const damaged = join(folder, 'Damaged.verse');
     await writeFile(damaged, `${text.slice(0, at)}${text[at] === 'X' ? 'Y' : 'X'}${text.slice(at + 1)}`);
+    // The command line beside the app judges both files as the app does.
+    const cli = join(dirname(HOST_BINARY), 'lumora-verse');
+    expect((await run(cli, ['check', target])).stdout).toContain('integrity hash matches');
+    await expect(run(cli, ['check', damaged])).rejects.toMatchObject({ code: 1 });
     const second = spawn(HOST_BINARY, [damaged], { env: app.driver().env, stdio: 'ignore' });
     expect(await new Promise<number | null>((ok) => second.on('exit', ok))).toBe(0);
     const question = await until('the damaged-file question', async () => {
