@@ -145,7 +145,7 @@ describe('ringing and chips', () => {
 });
 
 describe('the registry key under a failing store', () => {
-  let warn: ReturnType<typeof vi.spyOn>;
+  let warn: { mock: { calls: unknown[][] } };
   beforeEach(() => {
     localStorage.clear();
     warn = vi.spyOn(console, 'warn').mockImplementation(() => {});
