@@ -126,7 +126,9 @@ describe('calendar templates and timers', () => {
   });
 
   it('a timer started in one universe rings after switching to another, whose dock leads back to it', async () => {
-    const page = await open('', async (context) => context.addInitScript(fakeAudio));
+    const page = await open('', async (context) => {
+      await context.addInitScript(fakeAudio);
+    });
     await placeTemplates(page, [{ id: 'tpl-timer', kind: 'timer', x: 0.5, y: 0.5, w: 160, h: 160, timerTotalSec: 6 }]);
     const first = await page.evaluate(() => localStorage.getItem('lum-active-universe-id'));
     await page.locator('.lum-timer__switch').click();
