@@ -84,6 +84,8 @@ describe('what a grid shows', () => {
     [{}, false, 'none', 2, 2026],
     [{ month: 12, year: 2026 }, false, 'none', 2, 2026],
     [{ month: 2.5, year: 2026 }, true, 'live', 2, 2026],
+    [{ month: 2, year: 1e12 }, false, 'none', 2, 2026],
+    [{ month: 2, year: Number.NaN }, true, 'live', 2, 2026],
   ] as const)('calendar-grid %j connected %s: %s', (fields, connected, shown, month, year) => {
     expect(shownMonth(tpl(fields), connected, today)).toEqual({ shown, month, year });
   });

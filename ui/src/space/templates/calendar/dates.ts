@@ -101,8 +101,9 @@ export function cellDay(layout: MonthLayout, i: number): number | null {
   return day >= 1 && day <= layout.daysInMonth ? day : null;
 }
 
+// Stored data may hold any number; a year the date functions cannot reach draws no dates.
 const validMonth = (t: Template): boolean =>
-  typeof t.month === 'number' && typeof t.year === 'number' && Number.isInteger(t.month) && t.month >= 0 && t.month <= 11 && Number.isInteger(t.year);
+  typeof t.month === 'number' && typeof t.year === 'number' && Number.isInteger(t.month) && t.month >= 0 && t.month <= 11 && Number.isInteger(t.year) && t.year >= 1 && t.year <= 9999;
 
 export type Shown = 'dated' | 'live' | 'none';
 
