@@ -44,6 +44,7 @@ describe('timer alarm', () => {
   it('stays silent while the output has had no gesture to start it', () => {
     const s = setup('suspended');
     s.out.resume = vi.fn(() => new Promise<void>(() => {}));
+    s.alarm.resume();
     s.alarm.ring(5);
     expect(s.oscs).toHaveLength(0);
     expect(s.alarm.isSounding()).toBe(false);
@@ -55,8 +56,15 @@ describe('timer alarm', () => {
     expect(s.alarm.isSounding()).toBe(false);
   });
 
+  it('never creates the output itself: before any gesture a ring is silent', () => {
+    const s = setup('running');
+    s.alarm.ring(5);
+    expect(s.oscs).toHaveLength(0);
+  });
+
   it('plays square beeps through a 0.22 master gain and ends 200 ms after the last second', () => {
     const s = setup('running');
+    s.alarm.resume();
     s.alarm.ring(5);
     const [master] = s.gains;
     expect(master.gain.value).toBe(0.22);
@@ -77,6 +85,7 @@ describe('timer alarm', () => {
 
   it('a second ring stops the first: fade with a 30 ms time constant, disconnect 200 ms later', () => {
     const s = setup('running');
+    s.alarm.resume();
     s.alarm.ring(20);
     const first = s.gains[0];
     s.alarm.ring(20);

@@ -51,7 +51,8 @@ export function createAlarm(deps: AlarmDeps): TimerAlarmService {
 
   const ring = (seconds: number): void => {
     stop();
-    resume();
+    // Only a gesture creates the output; without one a ring stays silent.
+    if (output?.state === 'suspended') void output.resume().catch(() => {});
     const out = output;
     if (!out || out.state !== 'running') return;
     const gain = out.createGain();
