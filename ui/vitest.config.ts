@@ -6,8 +6,9 @@ import { drawingAssets } from './vite-plugins/drawingAssets';
 const product = JSON.parse(readFileSync(resolve(import.meta.dirname, '../product.json'), 'utf8')) as Record<string, string>;
 
 // Calendar rules depend on the local zone: they run once per zone below,
-// chosen for a US change, a European change and a half-hour change.
-const CALENDAR = ['src/calendar/**/*.test.ts', 'src/pages/today/**/*.test.ts'];
+// chosen for a US change, a European change and a half-hour change (west and
+// east of UTC).
+const CALENDAR = ['src/calendar/**/*.test.ts', 'src/pages/today/**/*.test.ts', 'src/space/templates/calendar/**/*.test.ts'];
 const ZONES = ['America/Los_Angeles', 'Europe/Berlin', 'Australia/Lord_Howe'];
 
 export default defineConfig({

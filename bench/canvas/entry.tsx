@@ -5,6 +5,10 @@
 // globe is dragged across the gallery or across an otherwise empty canvas.
 
 import { useSyncExternalStore } from 'react';
+import { setCalendarStore } from '../../ui/src/calendar/feed';
+import type { CalendarEventRecord } from '../../ui/src/calendar/record';
+import { dayKeyOf } from '../../ui/src/calendar/record';
+import { createCalendarStore } from '../../ui/src/calendar/store';
 import { createRoot } from 'react-dom/client';
 import type { CardSummary } from '../../ui/src/cards/meta/types';
 import { SpaceCanvas } from '../../ui/src/space/canvas/SpaceCanvas';
@@ -89,10 +93,53 @@ function landmarks(): AppState {
   return { ...base, signs, icons, templates };
 }
 
+// A connected calendar: 200 events over this month and 200 over this week,
+// so each of the 6 calendar templates has at least 200 to lay out.
+function calendarEvents(): CalendarEventRecord[] {
+  const now = new Date();
+  const out: CalendarEventRecord[] = [];
+  const add = (i: number, day: Date, salt: string) => {
+    const start = new Date(day.getFullYear(), day.getMonth(), day.getDate(), 5 + (i % 18), (i * 7) % 60).getTime();
+    const allDay = i % 23 === 0;
+    out.push({ id: `${salt}${i}`, title: `Event ${salt}${i}`, dayKey: dayKeyOf(start), startTs: start, endTs: start + (30 + (i % 5) * 30) * 60_000, allDay, timeLabel: allDay ? null : `${5 + (i % 18)}:00` });
+  };
+  const days = new Date(now.getFullYear(), now.getMonth() + 1, 0).getDate();
+  for (let i = 0; i < 200; i++) add(i, new Date(now.getFullYear(), now.getMonth(), 1 + (i % days)), 'm');
+  const monday = new Date(now.getFullYear(), now.getMonth(), now.getDate() - ((now.getDay() + 6) % 7));
+  for (let i = 0; i < 200; i++) add(i, new Date(monday.getFullYear(), monday.getMonth(), monday.getDate() + (i % 7)), 'w');
+  return out.sort((a, b) => a.startTs - b.startTs);
+}
+
+setCalendarStore(
+  createCalendarStore({
+    host: { inHost: () => true, hasFeed: async () => true, setFeedUrl: async () => '', fetchIcs: async () => '', clearFeed: async () => {} },
+    cache: { read: async () => ({ events: calendarEvents(), fetchedAt: Date.now() }), write: async () => {}, clear: async () => {} },
+    parse: async () => calendarEvents(),
+    now: () => Date.now(),
+    log: () => {},
+    zoneSignature: () => 'bench',
+    startTicking: () => () => {},
+  }),
+);
+
+/** The plain gallery plus 6 calendar templates and 10 running timers. */
+function calendars(): AppState {
+  const base = gallery();
+  const now = Date.now();
+  const kinds: [TemplateKind, number, number][] = [['calendar-grid', 620, 400], ['week-strip', 700, 150], ['day-x-day', 900, 540]];
+  const cal: Template[] = Array.from({ length: 6 }, (_, i) => {
+    const [kind, w, h] = kinds[i % 3];
+    return { id: `cal${i}`, kind, ...spread(i, 4), w, h, inFront: false };
+  });
+  const timers: Template[] = Array.from({ length: 10 }, (_, i) => ({ id: `tm${i}`, kind: 'timer', ...spread(i, 5), w: 140, h: 140, timerTotalSec: 600, timerEndAt: now + 600_000 + i * 1000 }));
+  return { ...base, templates: [...cal, ...timers] };
+}
+
 // The landmarks gallery split by kind, to tell which of them costs the time.
-export type GalleryName = 'gallery' | 'landmarks' | 'signs' | 'icons' | 'templates';
+export type GalleryName = 'gallery' | 'landmarks' | 'signs' | 'icons' | 'templates' | 'calendars';
 function galleryOf(name: GalleryName): AppState {
   if (name === 'gallery') return gallery();
+  if (name === 'calendars') return calendars();
   const all = landmarks();
   if (name === 'landmarks') return all;
   return { ...all, signs: name === 'signs' ? all.signs : [], icons: name === 'icons' ? all.icons : [], templates: name === 'templates' ? all.templates : [] };

@@ -7,6 +7,7 @@ import { shellViews } from '../../src/space/shell/registry';
 import type { ShellViews } from '../../src/space/shell/views';
 import { loadDocument } from '../../src/storage/boot/loadDocument';
 import { installUnloadFullSave } from '../../src/storage/universes/fullSave';
+import { installFakeCalendar } from './fakeCalendar';
 
 // `?grids` mounts stand-ins for views a flow only needs present; `?noeditor`
 // leaves the card editor out, as a build without it would.
@@ -17,6 +18,10 @@ const views: ShellViews = {
   ...(query.has('grids') ? { globeGrid: Stand, mindMapGrid: Stand } : {}),
   ...(query.has('noeditor') ? { cardEditor: undefined } : {}),
 };
+
+// `?calendar` connects a fake feed: events from `window.__calendarEvents`,
+// the connection held until `window.__calendarGate` (when set) resolves.
+if (query.has('calendar')) installFakeCalendar();
 
 const root = createRoot(document.getElementById('root') as HTMLElement);
 

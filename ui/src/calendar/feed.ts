@@ -47,6 +47,11 @@ function store(): CalendarStore {
   return instance;
 }
 
+/** Puts another store in place before anything reads the calendar (test pages with a fake feed). */
+export function setCalendarStore(replacement: CalendarStore): void {
+  instance = replacement;
+}
+
 export const initCalendarFeed = (): void => store().init();
 export const connectCalendarFeed = (url: string): Promise<void> => store().connect(url);
 export const disconnectCalendarFeed = (): Promise<void> => store().disconnect();

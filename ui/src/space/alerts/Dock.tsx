@@ -1,10 +1,11 @@
-// What the dock shows beside its "globe +" button: the alert counter, and
-// room for further chips (timer chips join `dockParts`).
+// What the dock shows beside its "globe +" button: the alert counter and
+// the "done" chips of timers in other universes.
 
 import type { ComponentType } from 'react';
 import type { DockProps } from '../shell/views';
 import { countLabel } from './due';
 import { useAlerts } from './store';
+import { TimerChips } from './timers/TimerChips';
 import './alerts.css';
 
 export function AlertCounter({ state, onOpenAlertTray }: DockProps) {
@@ -28,7 +29,12 @@ export function AlertCounter({ state, onOpenAlertTray }: DockProps) {
   );
 }
 
-export const dockParts: ComponentType<DockProps>[] = [AlertCounter];
+function DoneTimers({ timerChips, onOpenUniverse, onDismissTimer }: DockProps) {
+  if (!timerChips || timerChips.length === 0 || !onOpenUniverse || !onDismissTimer) return null;
+  return <TimerChips chips={timerChips} onOpenUniverse={onOpenUniverse} onDismiss={onDismissTimer} />;
+}
+
+export const dockParts: ComponentType<DockProps>[] = [AlertCounter, DoneTimers];
 
 export function Dock(props: DockProps) {
   return (

@@ -9,14 +9,18 @@ import {
   onSpacePortDelete,
   onTemplateDelete,
   onTemplateLayerToggle,
+  onTemplateSetDates,
   onTemplateSetPopFill,
   onTemplateSetPopText,
   onTemplateSetPopTextColor,
   onTemplateSetTimer,
   onTemplateSetTodos,
+  onTemplateSetWeek,
 } from '../state/ops';
 import type { AppState, Sign, SpacePort, Template } from '../state/types';
 import { arrowHead } from '../canvas/geometry/resize';
+import { timerAlarm } from '../alerts/timers/alarm';
+import { CalendarTemplate } from '../templates/calendar/CalendarTemplate';
 import { DayStrip } from '../templates/DayStrip';
 import { numOr } from '../templates/fields';
 import { FrameControls } from '../templates/FrameControls';
@@ -101,6 +105,7 @@ export const PortBody = memo(function PortBody({
 });
 
 const FRAMELESS = new Set(['pop', 'orbit', 'xy-graph', 'line', 'timer']);
+const CALENDAR_KINDS = new Set(['calendar-grid', 'week-strip', 'day-x-day']);
 const NO_RESIZE = new Set(['orbit', 'xy-graph', 'line', 'timer']);
 
 export const TemplateBody = memo(function TemplateBody({
@@ -130,10 +135,18 @@ export const TemplateBody = memo(function TemplateBody({
       data-template-kind={t.kind}
       style={{ width: t.w, height: t.h, marginLeft: -t.w / 2, marginTop: -t.h / 2 }}
     >
-      {framed && t.kind !== 'todo' && (
+      {framed && t.kind !== 'todo' && !CALENDAR_KINDS.has(t.kind) && (
         <div className="lum-template__header" onPointerDown={press('body')}>
           {t.kind === 'day-strip' ? 'TODAY' : '⋯'}
         </div>
+      )}
+      {CALENDAR_KINDS.has(t.kind) && (
+        <CalendarTemplate
+          t={t}
+          onPress={press('body')}
+          onDates={(month, year) => apply((s) => onTemplateSetDates(s, id, month, year))}
+          onWeek={(anchor) => apply((s) => onTemplateSetWeek(s, id, anchor))}
+        />
       )}
       {t.kind === 'music-staff' && <MusicStaff />}
       {t.kind === 'day-strip' && <DayStrip />}
@@ -148,7 +161,7 @@ export const TemplateBody = memo(function TemplateBody({
           onTextColour={(name) => apply((s) => onTemplateSetPopTextColor(s, id, name))}
         />
       )}
-      {t.kind === 'timer' && <TimerFace t={t} alarm={alarm} onPress={press('body')} onTimer={(f) => apply((s) => onTemplateSetTimer(s, id, f))} />}
+      {t.kind === 'timer' && <TimerFace t={t} alarm={alarm ?? timerAlarm()} onPress={press('body')} onTimer={(f) => apply((s) => onTemplateSetTimer(s, id, f))} />}
       {t.kind === 'orbit' && <OrbitDrawing t={t} onPress={onPress} />}
       {t.kind === 'xy-graph' && <GraphDrawing t={t} onPress={onPress} />}
       {t.kind === 'line' && <LineDrawing t={t} onPress={onPress} />}

@@ -18,6 +18,8 @@ import { saveStatus, SAVE_STATUS_TICK_MS } from '../../storage/saveStatus';
 import { TermsGate } from '../../storage/boot/TermsGate';
 import { acceptTerms, termsNeeded } from '../../storage/boot/terms';
 import { switchToUniverse } from '../../storage/universes/operations';
+import { useTimerRegistry } from '../alerts/timers/useTimerRegistry';
+import { useWeekAdvance } from '../templates/calendar/useWeekAdvance';
 import type { UniverseRecord } from '../../storage/universes/types';
 import { notifyUniverseListChanged, windowActions } from '../../storage/universes/windowContext';
 import type { SpaceCanvasProps } from '../canvas/types';
@@ -118,7 +120,9 @@ export function MainWindow({ universe, initialState, views = shellViews, service
   const [ui, setUi] = useState<ShellUi>(() =>
     initialUi({ viewMode: readStoredViewMode(), still: readStillMode(), indexPinned: readIndexPinned() }),
   );
-  const { name: universeName, others, storageAtRisk } = useUniverseInfo(universe.id, universe.name);
+  const { name: universeName, others, allIds, storageAtRisk } = useUniverseInfo(universe.id, universe.name);
+  const timers = useTimerRegistry(state.templates, universe.id, universeName, allIds);
+  useWeekAdvance(store, history);
   const [gate, setGate] = useState(() => termsNeeded());
   const [toursDone, setToursDone] = useState(readToursDone);
   const [justCreated, setJustCreated] = useState<Id | null>(null);
@@ -581,7 +585,15 @@ export function MainWindow({ universe, initialState, views = shellViews, service
 
       {ui.mainView === 'canvas' && !covered && (
         <DockBar onCreateGlobe={() => runCommand('createGlobe')}>
-          {Dock && <Dock state={state} onOpenAlertTray={() => AlertTray && toggleAlertTray()} />}
+          {Dock && (
+            <Dock
+              state={state}
+              onOpenAlertTray={() => AlertTray && toggleAlertTray()}
+              timerChips={timers.chips}
+              onDismissTimer={timers.dismiss}
+              onOpenUniverse={(id) => jumpTo({ universeId: id })}
+            />
+          )}
         </DockBar>
       )}
 

@@ -19,12 +19,15 @@ export function otherUniverses(metas: readonly UniverseMeta[], ownId: string): U
 export interface UniverseInfo {
   name: string;
   others: readonly UniverseChoice[];
+  /** Every universe's id once the list has been read; null before. */
+  allIds: readonly string[] | null;
   storageAtRisk: boolean;
 }
 
 export function useUniverseInfo(id: string, initialName: string): UniverseInfo {
   const [name, setName] = useState(initialName);
   const [others, setOthers] = useState<readonly UniverseChoice[]>([]);
+  const [allIds, setAllIds] = useState<readonly string[] | null>(null);
   const [storageAtRisk, setStorageAtRisk] = useState(false);
 
   useEffect(() => {
@@ -37,7 +40,9 @@ export function useUniverseInfo(id: string, initialName: string): UniverseInfo {
         .catch(() => {});
       listUniverseMetas()
         .then((metas) => {
-          if (live) setOthers(otherUniverses(metas, id));
+          if (!live) return;
+          setOthers(otherUniverses(metas, id));
+          setAllIds(metas.map((m) => m.id));
         })
         .catch((err: unknown) => console.warn('[universes] could not list universes:', err));
     };
@@ -60,5 +65,5 @@ export function useUniverseInfo(id: string, initialName: string): UniverseInfo {
     };
   }, []);
 
-  return { name, others, storageAtRisk };
+  return { name, others, allIds, storageAtRisk };
 }

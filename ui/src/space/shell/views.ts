@@ -4,6 +4,7 @@
 // shown, and the shell never opens a dialog whose view is missing.
 
 import type { ComponentType } from 'react';
+import type { RegistryEntry } from '../alerts/timers/registry';
 import type { SpaceCanvasProps } from '../canvas/types';
 import type { AppState, Id } from '../state/types';
 import type { AlertPopover, HostKind } from './uiState';
@@ -121,6 +122,10 @@ export interface PresentSlotProps {
 export interface DockProps {
   state: AppState;
   onOpenAlertTray(): void;
+  /** Finished timers of other universes. */
+  timerChips?: readonly RegistryEntry[];
+  onDismissTimer?(entry: RegistryEntry): void;
+  onOpenUniverse?(universeId: string): void;
 }
 
 export interface ShellViews {

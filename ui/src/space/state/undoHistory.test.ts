@@ -123,3 +123,45 @@ describe('undo history', () => {
     expect(title()).toBe('A');
   });
 });
+
+describe('changes made outside the history', () => {
+  const anchor = (): string | undefined => store.getState().templates[0]?.weekAnchor;
+  const advance = (key: string) => (c: Parameters<Parameters<UndoHistory['applyOutside']>[0]>[0]) => ({
+    ...c,
+    templates: c.templates.map((t) => (t.kind === 'week-strip' ? { ...t, weekAnchor: key } : t)),
+  });
+  beforeEach(() => {
+    store.replace({ ...store.getState(), templates: [{ id: 'w', kind: 'week-strip', x: 0.5, y: 0.5, w: 700, h: 150, weekAnchor: '2026-03-02' }] });
+    vi.advanceTimersByTime(350);
+  });
+
+  it('keeps the advance through undo and redo, and leaves redo intact', () => {
+    edit('B');
+    edit('C');
+    expect(history.undo()).toBe(true);
+    history.applyOutside(advance('2026-03-16'));
+    vi.advanceTimersByTime(1000);
+    expect(anchor()).toBe('2026-03-16');
+    expect(history.canRedo()).toBe(true);
+    expect(history.undo()).toBe(true);
+    expect([title(), anchor()]).toEqual(['A', '2026-03-16']);
+    expect(history.redo()).toBe(true);
+    expect(history.redo()).toBe(true);
+    expect([title(), anchor()]).toEqual(['C', '2026-03-16']);
+  });
+
+  it('settles an edit still waiting first, so it stays a step of its own', () => {
+    rename('B');
+    history.applyOutside(advance('2026-03-16'));
+    expect(history.undo()).toBe(true);
+    expect([title(), anchor()]).toEqual(['A', '2026-03-16']);
+    expect(history.canUndo()).toBe(true); // the template placed in beforeEach
+  });
+
+  it('is not a step when it changes nothing', () => {
+    history.applyOutside((c) => c);
+    vi.advanceTimersByTime(1000);
+    expect(history.undo()).toBe(true);
+    expect(store.getState().templates).toEqual([]);
+  });
+});

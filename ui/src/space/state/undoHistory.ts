@@ -28,6 +28,12 @@ export interface UndoHistory {
   canUndo(): boolean;
   canRedo(): boolean;
   setEnabled(enabled: boolean): void;
+  /**
+   * A change that is not the user's edit (the calendar's week advance): it is
+   * made to the live content and to every step, so undo and redo step over it
+   * instead of reverting it and emptying redo.
+   */
+  applyOutside(op: (content: ContentSnapshot) => ContentSnapshot): void;
   isEnabled(): boolean;
   subscribe(listener: () => void): () => void;
   dispose(): void;
@@ -136,6 +142,16 @@ export function createUndoHistory(deps: UndoHistoryDeps): UndoHistory {
     redo: () => step('redo'),
     canUndo: () => undoStack.length > 0,
     canRedo: () => redoStack.length > 0,
+    applyOutside(op) {
+      settlePending();
+      const through = (snap: string): string => snapshotText(op(JSON.parse(snap) as ContentSnapshot));
+      const next = snapshotText(op(deps.read()));
+      if (next === snapshotText(deps.read())) return;
+      undoStack = undoStack.map(through);
+      redoStack = redoStack.map(through);
+      writeBack(next);
+      notify();
+    },
     setEnabled(next) {
       if (next === enabled) return;
       enabled = next;

@@ -87,7 +87,7 @@ export function splitTotal(total: number): { h: number; m: number; s: number } {
   return { h: Math.floor(total / 3600), m: Math.floor((total % 3600) / 60), s: total % 60 };
 }
 
-/** The alarm the timer rings; a silent one until alarms are built. */
+/** The alarm the timer rings; the silent one draws a timer without sound. */
 export interface TimerAlarm {
   resume(): void;
   stop(templateId: string): void;
