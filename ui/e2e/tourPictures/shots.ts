@@ -36,6 +36,7 @@ export const ELEMENTS = {
   },
   timer: { id: 'tpl-tour-timer', kind: 'timer', ...AT, w: 170, h: 170, timerTotalSec: 1500, timerEndAt: null, timerRemainingSec: 1080 },
   orbit: { id: 'tpl-tour-orbit', kind: 'orbit', ...AT, w: 440, h: 280 },
+  calendar: { id: 'tpl-tour-calendar', kind: 'calendar-grid', ...AT, x: 0.6, y: 0.45, w: 620, h: 400, month: 2, year: 2026 },
   xy: { id: 'tpl-tour-xy', kind: 'xy-graph', ...AT, w: 300, h: 300, armL: 150, armR: 150, armU: 150, armD: 150 },
 };
 
@@ -207,14 +208,7 @@ export const MAIN_SHOTS: Record<string, Shot> = {
   'el-timer': (page, ctx) => elementBox(page, ctx, ELEMENTS.timer),
   'el-orbit': (page, ctx) => elementBox(page, ctx, ELEMENTS.orbit),
   'el-xy': (page, ctx) => elementBox(page, ctx, ELEMENTS.xy),
-  // Calendar elements draw only their frame until a calendar is connected, so
-  // the picture shows where the connection is made.
-  'el-calendar': async (page) => {
-    await page.getByRole('button', { name: 'Help', exact: true }).click();
-    await page.getByRole('menuitem', { name: 'Link Calendar' }).click();
-    await settle(page);
-    return null;
-  },
+  'el-calendar': (page, ctx) => elementBox(page, ctx, ELEMENTS.calendar),
   search: async (page) => {
     await page.keyboard.press('Control+f');
     await page.getByRole('textbox', { name: 'Search' }).fill('card');
