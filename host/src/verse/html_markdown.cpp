@@ -144,7 +144,7 @@ private:
                 if (c == kNbsp) done += ' ';
                 else done += c;
             }
-            out.push_back(done);
+            out.push_back(escapeLineStart(done));
             cur.clear();
         };
         for (char c : text) {
@@ -257,6 +257,15 @@ private:
 };
 
 }  // namespace
+
+std::string escapeLineStart(std::string_view line) {
+    std::string out(line);
+    if (!out.empty() && (out[0] == '-' || out[0] == '+' || out[0] == '>' || out[0] == '=')) return "\\" + out;
+    std::size_t digits = 0;
+    while (digits < out.size() && digits < 10 && out[digits] >= '0' && out[digits] <= '9') ++digits;
+    if (digits > 0 && digits <= 9 && digits < out.size() && (out[digits] == '.' || out[digits] == ')')) out.insert(digits, "\\");
+    return out;
+}
 
 std::string escapeMarkdown(std::string_view text) {
     std::string out;

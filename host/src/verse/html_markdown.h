@@ -13,6 +13,10 @@ std::string htmlToMarkdown(std::string_view html);
 // Backslash-escapes the characters Markdown would read as syntax.
 std::string escapeMarkdown(std::string_view text);
 
+// A line of text that would open a list item, a quote or a heading underline,
+// with a backslash before the character that would.
+std::string escapeLineStart(std::string_view line);
+
 // A link destination, in angle brackets when it holds spaces or parentheses.
 std::string markdownDestination(std::string_view url);
 

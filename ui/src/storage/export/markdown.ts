@@ -16,6 +16,12 @@ export function escapeMarkdownText(text: string): string {
   return text.replace(/[\\`*_[\]#<]/g, (c) => `\\${c}`);
 }
 
+/** A line of text that Markdown would read as a list item, quote or underline, made plain. */
+export function escapeLineStart(line: string): string {
+  if (/^[-+>=]/.test(line)) return `\\${line}`;
+  return line.replace(/^(\d{1,9})([.)])/, '$1\\$2');
+}
+
 function elementsOf(node: Node): Element[] {
   return Array.from(node.childNodes).filter((n): n is Element => n.nodeType === 1);
 }
@@ -62,7 +68,10 @@ function paragraph(text: string): string {
   return text
     .replace(/^[ \t\n\r\f\u0001]+|[ \t\n\r\f\u0001]+$/g, '')
     .replace(/[ ]*\u0001[ ]*/g, '  \n')
-    .replace(/\u00a0/g, ' ');
+    .replace(/\u00a0/g, ' ')
+    .split('\n')
+    .map(escapeLineStart)
+    .join('\n');
 }
 
 function blocksOf(node: Node): string[] {
