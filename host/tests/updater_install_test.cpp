@@ -1,3 +1,4 @@
+#include <glib.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -7,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "support/local_https_server.h"
 #include "support/minisign_tool.h"
@@ -252,23 +254,26 @@ TEST(InstallTarget, FindsTheFolderAboveBin) {
     EXPECT_EQ(installTargetFor("/opt/Lumora/lumora").executable, "lumora");
 }
 
-TEST(InstallTarget, AFolderThePackageManagerListsIsNotOurs) {
-    const fs::path dir = fs::temp_directory_path() / ("lumora-dpkg-" + std::to_string(getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    auto list = [&dir](const std::string& name, const std::string& body) {
-        std::ofstream(dir / name) << body;
+TEST(InstallTarget, AFolderThePackageManagerOwnsIsNotOurs) {
+    std::vector<std::string> asked;
+    auto owns = [&asked](const std::string& path) {
+        asked.push_back(path);
+        return path == "/opt/lumora/.lumora-install";
     };
-    list("other.list", "/opt/lumora/.lumora-install\n");
-    EXPECT_FALSE(ownedByPackageManager("/opt/lumora", "lumora", dir.string()));
-    list("lumora.list", "/.\n/opt\n/opt/lumora\n/opt/lumora/bin/lumora\n");
-    EXPECT_FALSE(ownedByPackageManager("/opt/lumora", "lumora", dir.string()));
-    list("lumora:amd64.list", "/opt/lumora/.lumora-install\n");
-    EXPECT_TRUE(ownedByPackageManager("/opt/lumora", "lumora", dir.string()));
-    EXPECT_TRUE(ownedByPackageManager("/opt/lumora/", "lumora", dir.string()));
-    EXPECT_FALSE(ownedByPackageManager("/home/me/lumora", "lumora", dir.string()));
-    EXPECT_FALSE(ownedByPackageManager("/opt/lumora", "lumora", (dir / "missing").string()));
-    fs::remove_all(dir);
+    EXPECT_TRUE(ownedByPackageManager("/opt/lumora", owns));
+    EXPECT_TRUE(ownedByPackageManager("/opt/lumora/", owns));
+    EXPECT_FALSE(ownedByPackageManager("/home/me/lumora", owns));
+    EXPECT_EQ(asked.back(), "/home/me/lumora/.lumora-install");
+}
+
+TEST(InstallTarget, DpkgIsAskedAboutTheRealFile) {
+    g_autofree char* query = g_find_program_in_path("dpkg-query");
+    if (!query) GTEST_SKIP() << "no dpkg here";
+    EXPECT_TRUE(dpkgOwns("/usr/bin/dpkg-query"));
+    EXPECT_FALSE(dpkgOwns((fs::temp_directory_path() / "lumora-nobody-owns-this").string()));
+    EXPECT_FALSE(dpkgOwns("--help"));
+    EXPECT_FALSE(dpkgOwns("dpkg-query"));
+    EXPECT_FALSE(dpkgOwns("/usr/bin/dpkg-quer*"));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "updater/installer.h"
 
-#include "product_info.h"
 
 #include <fcntl.h>
 #include <stdio.h>
@@ -10,7 +9,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 
 namespace lumora {
@@ -28,14 +26,6 @@ const Error kNotUpdatable =
     fail("This copy of Lumora was not installed from a release package and cannot update itself.");
 const Error kPackageManaged =
     fail("This copy of Lumora was installed by the system's package manager. Install the update with it.");
-
-bool listNames(const fs::path& list, const std::string& wanted) {
-    std::ifstream in(list);
-    std::string line;
-    while (std::getline(in, line))
-        if (line == wanted) return true;
-    return false;
-}
 
 Status extract(std::string_view archive, const std::string& into) {
     GError* error = nullptr;
@@ -113,20 +103,42 @@ Result<InstallTarget> installTargetOfThisProcess() {
     if (ec) return fail(ec.message());
     InstallTarget target = installTargetFor(exe.string());
     if (!fs::is_regular_file(fs::path(target.prefix) / kInstallMarker, ec)) return kNotUpdatable;
-    if (ownedByPackageManager(target.prefix, product::packageName, "/var/lib/dpkg/info")) return kPackageManaged;
+    if (ownedByPackageManager(target.prefix, dpkgOwns)) return kPackageManaged;
     return target;
 }
 
-bool ownedByPackageManager(const std::string& prefix, std::string_view packageName,
-                           const std::string& fileListDir) {
-    const std::string wanted = (fs::path(prefix) / kInstallMarker).lexically_normal().string();
-    const std::string plain = std::string(packageName) + ".list";
-    const std::string archPrefix = std::string(packageName) + ":";
-    std::error_code ec;
-    for (fs::directory_iterator it(fileListDir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        const bool ours = name == plain || (name.starts_with(archPrefix) && name.ends_with(".list"));
-        if (ours && listNames(it->path(), wanted)) return true;
+bool ownedByPackageManager(const std::string& prefix, const std::function<bool(const std::string& path)>& packageOwns) {
+    return packageOwns((fs::path(prefix) / kInstallMarker).lexically_normal().string());
+}
+
+bool dpkgOwns(const std::string& path) {
+    // dpkg-query reads its argument as a pattern: only a plain absolute path
+    // is asked, and only an answer naming exactly that path counts.
+    if (path.empty() || path[0] != '/' || path.find_first_of("*?[]\\\n") != std::string::npos) return false;
+    // Arguments, not a shell line: the path is never interpreted by a shell.
+    const char* argv[] = {"dpkg-query", "--search", "--", path.c_str(), nullptr};
+    gchar* out = nullptr;
+    gint status = 0;
+    GError* error = nullptr;
+    const gboolean ran = g_spawn_sync(nullptr, const_cast<char**>(argv), nullptr,
+                                      static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH | G_SPAWN_STDERR_TO_DEV_NULL), nullptr,
+                                      nullptr, &out, nullptr, &status, &error);
+    if (!ran) {
+        g_error_free(error);
+        return false;
+    }
+    const std::string answer = out ? out : "";
+    g_free(out);
+    if (!g_spawn_check_wait_status(status, nullptr)) return false;
+    // Lines read "package[, package]: /the/path".
+    const std::string tail = ": " + path;
+    std::size_t start = 0;
+    while (start < answer.size()) {
+        std::size_t end = answer.find('\n', start);
+        if (end == std::string::npos) end = answer.size();
+        const std::string_view line(answer.data() + start, end - start);
+        if (line.size() > tail.size() && line.ends_with(tail)) return true;
+        start = end + 1;
     }
     return false;
 }

@@ -9,6 +9,7 @@
 // two folders in one rename (renameat2 RENAME_EXCHANGE; where the file
 // system lacks it, two renames with a roll-back). Until that swap nothing
 // of the running installation is touched; afterwards the old tree is removed.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,12 +29,15 @@ struct InstallTarget {
 // that this program may replace: not one the system's package manager owns.
 Result<InstallTarget> installTargetOfThisProcess();
 
-// Whether a package's file list in `fileListDir` (dpkg's `<package>.list` or
-// `<package>:<arch>.list`) names the marker of `prefix`. Replacing such a
-// folder behind the package manager's back would leave its records wrong,
-// and the folder is not the user's to write anyway.
-bool ownedByPackageManager(const std::string& prefix, std::string_view packageName,
-                           const std::string& fileListDir);
+// Whether the system's package manager owns `prefix`: asks `packageOwns`
+// about the folder's marker. Replacing such a folder behind the package
+// manager's back would leave its records wrong, and the folder is not the
+// user's to write anyway.
+bool ownedByPackageManager(const std::string& prefix, const std::function<bool(const std::string& path)>& packageOwns);
+
+// Whether dpkg lists `path` as a file of an installed package (dpkg-query -S);
+// false where there is no dpkg.
+bool dpkgOwns(const std::string& path);
 
 // Pure: the install folder and relative executable for an executable path,
 // e.g. /opt/lumora/bin/lumora -> {/opt/lumora, bin/lumora}.
