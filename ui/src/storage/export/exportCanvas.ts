@@ -9,7 +9,7 @@ import { getUniverse, readUniverseRegistry } from '../universes/registry';
 import type { UniverseBundle } from '../universes/types';
 import { errorText, getWindowUniverseId, windowActions } from '../universes/windowContext';
 import { verseHost, type VerseHost } from '../verse/host';
-import { DOWNLOAD_RELEASE_MS } from '../verse/saveToFile';
+import { downloadText } from '../verse/saveToFile';
 import { jsonCanvasText } from './jsonCanvas';
 
 export const CANVAS_FILTER = { name: 'JSON Canvas', extensions: ['canvas'] };
@@ -28,19 +28,6 @@ async function universeToExport(id: string): Promise<{ name: string; bundle: Uni
   const record = await getUniverse(id);
   if (!record) throw new Error(`universe ${id} not found`);
   return { name: record.name, bundle: record.bundle };
-}
-
-export function downloadText(text: string, fileName: string, doc: Document = document): void {
-  const url = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
-  const link = doc.createElement('a');
-  link.href = url;
-  link.download = fileName;
-  link.rel = 'noopener';
-  link.style.display = 'none';
-  doc.body.append(link);
-  link.click();
-  link.remove();
-  setTimeout(() => URL.revokeObjectURL(url), DOWNLOAD_RELEASE_MS);
 }
 
 export async function exportUniverseAsJsonCanvas(id: string, host: VerseHost = verseHost()): Promise<void> {

@@ -7,7 +7,7 @@
 import { cleanCardMeta } from '../../cards/meta/clean';
 import type { CardMeta } from '../../cards/meta/types';
 import { computeLayout, iconSizeOf, type Binding } from '../../space/canvas/geometry/layout';
-import { parseStoredAppState } from '../../space/state/appState';
+import { emptyAppState, parseStoredAppState } from '../../space/state/appState';
 import { STAGE_UNITS_X, STAGE_UNITS_Y } from '../../space/state/limits';
 import { cubesOf } from '../../space/state/ops';
 import { lineEnds } from '../../space/state/ops/templates';
@@ -144,19 +144,8 @@ function relationEdge(w: Writer, from: string, binding: Binding): void {
   }
 }
 
-const EMPTY_STATE: AppState = {
-  globes: [],
-  icons: [],
-  signs: [],
-  spacePorts: [],
-  templates: [],
-  orphanCardIds: [],
-  focusedGlobeId: null,
-  openedCardId: null,
-};
-
 export function jsonCanvasFromBundle(bundle: UniverseBundle): JsonCanvas {
-  const state = parseStoredAppState(bundle.localStorage[KEY_APP_STATE] ?? null) ?? EMPTY_STATE;
+  const state = parseStoredAppState(bundle.localStorage[KEY_APP_STATE] ?? null) ?? emptyAppState();
   const stage = { scale: 1, width: STAGE_UNITS_X, height: STAGE_UNITS_Y };
   const layout = computeLayout(state, stage);
   const w: Writer = { nodes: [], edges: [], ids: new Set() };

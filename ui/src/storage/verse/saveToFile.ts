@@ -39,10 +39,15 @@ export async function downloadUniverseAsVerse(
 ): Promise<void> {
   const name = fileName || verseFilenameFor(universe);
   const text = await buildUniverseExportJson(withoutLogs(universe), baseNameOfPath(name) ?? universe.name);
+  downloadText(text, name, doc);
+}
+
+/** Offers JSON text as a download named `fileName`; the link's address is released after a while. */
+export function downloadText(text: string, fileName: string, doc: Document = document): void {
   const url = URL.createObjectURL(new Blob([text], { type: 'application/json' }));
   const link = doc.createElement('a');
   link.href = url;
-  link.download = name;
+  link.download = fileName;
   link.rel = 'noopener';
   link.style.display = 'none';
   doc.body.append(link);
