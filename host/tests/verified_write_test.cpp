@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -102,6 +103,52 @@ INSTANTIATE_TEST_SUITE_P(Cases, VerifiedWriteDamage,
                                            DamageCase{"staged_no_earlier", ReadBack::Staged, false},
                                            DamageCase{"replaced_no_earlier", ReadBack::Replaced, false}),
                          [](const ::testing::TestParamInfo<DamageCase>& info) { return std::string(info.param.name); });
+
+// Files larger than one read-back piece: damage anywhere, including a missing
+// or an extra last byte, is caught; an intact large file is taken.
+struct LargeDamageCase {
+    const char* name;
+    std::function<void(std::string&)> damage;  // applied to the last piece read
+};
+
+class VerifiedWriteLargeDamage : public ::testing::TestWithParam<LargeDamageCase> {};
+
+std::string largeText() {
+    std::string text((std::size_t{3} << 20) + 17, 'x');
+    for (std::size_t i = 0; i < text.size(); i += 997) text[i] = static_cast<char>('a' + i % 26);
+    return text;
+}
+
+TEST(VerifiedWrite, ALargeFileReadsBackWhole) {
+    TempDir dir;
+    Fd folder = openFolder(dir.path());
+    const std::string text = largeText();
+    ASSERT_TRUE(replaceFileVerified(folder.get(), "Plans.verse", text));
+    EXPECT_EQ(readFileText(dir / "Plans.verse"), text);
+}
+
+TEST_P(VerifiedWriteLargeDamage, IsCaughtAndTheEarlierFileStays) {
+    TempDir dir;
+    std::ofstream(dir / "Plans.verse") << "earlier";
+    Fd folder = openFolder(dir.path());
+    const std::string text = largeText();
+    std::string last;
+    Status written = replaceFileVerified(folder.get(), "Plans.verse", text, [&](ReadBack stage, std::string& piece) {
+        // Damage only the staged copy's last piece (the one under 1 MiB).
+        if (stage == ReadBack::Staged && piece.size() < (std::size_t{1} << 20)) GetParam().damage(piece);
+    });
+    ASSERT_FALSE(written);
+    EXPECT_EQ(written.error(), kNotReadBack);
+    EXPECT_EQ(readFileText(dir / "Plans.verse"), "earlier");
+    EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"Plans.verse"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, VerifiedWriteLargeDamage,
+    ::testing::Values(LargeDamageCase{"changed_byte", [](std::string& p) { p[p.size() / 2] ^= 1; }},
+                      LargeDamageCase{"missing_last_byte", [](std::string& p) { p.pop_back(); }},
+                      LargeDamageCase{"extra_byte", [](std::string& p) { p.push_back('x'); }}),
+    [](const ::testing::TestParamInfo<LargeDamageCase>& info) { return std::string(info.param.name); });
 
 TEST(VerifiedWrite, AReadOnlyFolderKeepsTheEarlierFileAndReportsTheSystemsReason) {
     TempDir dir;

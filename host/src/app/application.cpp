@@ -100,8 +100,8 @@ void onStartup(GApplication* app, gpointer data) {
     settings.consoleToStdout = rt.options.consoleToStdout;
     settings.automation = rt.options.automation;
     WebHost::Callbacks callbacks;
-    callbacks.onMessage = [&rt](const std::string& label, const Json& message, Reply reply) {
-        rt.dispatcher.dispatch(message, label, std::move(reply));
+    callbacks.onMessage = [&rt](const std::string& label, Json message, Reply reply) {
+        rt.dispatcher.dispatch(std::move(message), label, std::move(reply));
     };
     callbacks.onDocumentGone = [&rt](const std::string& label) { rt.ctx->events.forget(label); };
     callbacks.onAutomationWindow = [&rt] { ensureMainWindow(rt); };

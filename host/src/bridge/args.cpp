@@ -20,6 +20,13 @@ Result<std::string> requireText(const Json& args, const char* name) {
     return value->get<std::string>();
 }
 
+Result<std::string_view> requireTextView(const Json& args, const char* name) {
+    const Json* value = member(args, name);
+    if (!value) return fail("missing " + named(name));
+    if (!value->is_string()) return fail(named(name) + " must be text");
+    return std::string_view(value->get_ref<const std::string&>());
+}
+
 Result<std::optional<std::string>> optionalText(const Json& args, const char* name) {
     const Json* value = member(args, name);
     if (!value) return std::optional<std::string>{};

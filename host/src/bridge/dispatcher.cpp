@@ -50,7 +50,7 @@ void Dispatcher::addProbes(std::vector<Command> probes) {
     }
 }
 
-void Dispatcher::dispatch(const Json& message, const std::string& senderLabel, Reply reply) const {
+void Dispatcher::dispatch(Json message, const std::string& senderLabel, Reply reply) const {
     reply = once(std::move(reply));
     if (!message.is_object() || !message.contains("cmd") || !message["cmd"].is_string()) {
         reply(fail("malformed message: expected {cmd, args}"));
@@ -63,7 +63,8 @@ void Dispatcher::dispatch(const Json& message, const std::string& senderLabel, R
             reply(fail(name + ": the arguments must be an object"));
             return;
         }
-        args = *it;
+        // Moved, not copied: a posted call can carry a whole universe.
+        args = std::move(*it);
     }
 
     auto found = commands_.find(name);

@@ -24,7 +24,7 @@ public:
 
     // `message` is what the page sent: {"cmd": text, "args": object}.
     // `senderLabel` comes from the host's own record of the sending view.
-    void dispatch(const Json& message, const std::string& senderLabel, Reply reply) const;
+    void dispatch(Json message, const std::string& senderLabel, Reply reply) const;
 
 private:
     std::unordered_map<std::string, Command> commands_;

@@ -103,8 +103,9 @@ Result<std::string> bytesArgument(const Json& args) {
     return bytes;
 }
 
+template <typename Text>
 Result<Json> writeContents(const Json& args, const std::string& path, const ScopedPath& at,
-                           const Result<std::string>& contents) {
+                           const Result<Text>& contents) {
     if (!contents) return Error{contents.error()};
     auto append = flag(args, "append", false);
     if (!append) return Error{append.error()};
@@ -120,7 +121,8 @@ Result<Json> writeBytes(const Json& args, const std::string& path, const ScopedP
 }
 
 Result<Json> writeText(const Json& args, const std::string& path, const ScopedPath& at) {
-    return writeContents(args, path, at, requireText(args, "contents"));
+    // A view into the arguments: the text can be a whole universe.
+    return writeContents(args, path, at, requireTextView(args, "contents"));
 }
 
 Result<Json> removePath(const Json& args, const std::string& path, const ScopedPath& at) {

@@ -33,16 +33,32 @@ Error osFailure(int error) {
     return fail(osErrorText(error));
 }
 
-// Reads `name` afresh by name, so the bytes come from what the folder holds.
+constexpr std::size_t kReadBackPiece = std::size_t{1} << 20;
+
+// Reads `name` afresh by name, so the bytes come from what the folder holds;
+// a piece at a time, so a large file is never held a second time.
 Status readsBackAs(int folder, const std::string& name, std::string_view data, ReadBack stage,
                    const ReadBackTamper& tamper) {
     const int fd = openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) return osFailure(errno);
     Fd file(fd);
-    auto text = readAll(file.get());
-    if (!text) return Error{text.error()};
-    if (tamper) tamper(stage, text.value());
-    if (text.value() != data) return fail(kNotReadBack);
+    std::string piece;
+    std::size_t offset = 0;
+    for (;;) {
+        piece.resize(kReadBackPiece);
+        const ssize_t n = read(file.get(), piece.data(), piece.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return osFailure(errno);
+        }
+        if (n == 0) break;
+        piece.resize(static_cast<std::size_t>(n));
+        if (tamper) tamper(stage, piece);
+        if (piece.size() > data.size() - offset || data.compare(offset, piece.size(), piece) != 0)
+            return fail(kNotReadBack);
+        offset += piece.size();
+    }
+    if (offset != data.size()) return fail(kNotReadBack);
     return okStatus();
 }
 

@@ -12,7 +12,8 @@
 
 namespace lumora {
 
-// The two read-backs; tests change what was read to stand for a damaged write.
+// The two read-backs; tests change what was read (each piece as it is read)
+// to stand for a damaged write.
 enum class ReadBack { Staged, Replaced };
 using ReadBackTamper = std::function<void(ReadBack, std::string&)>;
 

@@ -38,7 +38,7 @@ void respond(WebKitURISchemeRequest* request, int status, const std::string& con
 class BulkCall : public std::enable_shared_from_this<BulkCall> {
 public:
     BulkCall(WebKitURISchemeRequest* request, std::string label, Json message,
-             std::function<void(const std::string&, const Json&, Reply)> dispatch)
+             std::function<void(const std::string&, Json, Reply)> dispatch)
         : request_(GObjectPtr<WebKitURISchemeRequest>::retain(request)),
           label_(std::move(label)),
           message_(std::move(message)),
@@ -93,7 +93,7 @@ private:
         }
         message_["args"]["contents"] = std::move(text_);
         auto self = shared_from_this();
-        dispatch_(label_, message_, [self](Result<Json> result) { self->answer(std::move(result)); });
+        dispatch_(label_, std::move(message_), [self](Result<Json> result) { self->answer(std::move(result)); });
     }
 
     void answer(Result<Json> result) {
@@ -110,13 +110,13 @@ private:
     std::string label_;
     Json message_;
     std::string text_;
-    std::function<void(const std::string&, const Json&, Reply)> dispatch_;
+    std::function<void(const std::string&, Json, Reply)> dispatch_;
 };
 
 }  // namespace
 
 void runBulkCall(WebKitURISchemeRequest* request, std::string label, Json message,
-                 std::function<void(const std::string&, const Json&, Reply)> dispatch) {
+                 std::function<void(const std::string&, Json, Reply)> dispatch) {
     auto call = std::make_shared<BulkCall>(request, std::move(label), std::move(message), std::move(dispatch));
     call->start();
 }

@@ -14,7 +14,7 @@ namespace lumora {
 // read from the request's body; answers the request once, whatever happens.
 // `dispatch` runs on the main thread.
 void runBulkCall(WebKitURISchemeRequest* request, std::string label, Json message,
-                 std::function<void(const std::string& label, const Json& message, Reply reply)> dispatch);
+                 std::function<void(const std::string& label, Json message, Reply reply)> dispatch);
 
 // Answers a refused request with the reason as its text.
 void refuseBulkRequest(WebKitURISchemeRequest* request, int status, const std::string& reason);

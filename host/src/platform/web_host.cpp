@@ -76,7 +76,7 @@ void receiveScriptMessage(WebHost::Record* record, JSCValue* value, const std::s
         return;
     }
     Reply replyFn = [pageReply](Result<Json> result) { pageReply->answer(std::move(result)); };
-    record->host->handleMessage(record->label, accepted.value(), std::move(replyFn));
+    record->host->handleMessage(record->label, std::move(accepted).value(), std::move(replyFn));
 }
 
 gboolean onScriptMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
@@ -308,8 +308,8 @@ bool WebHost::handleBulkRequest(WebKitURISchemeRequest* request) {
         return true;
     }
     runBulkCall(request, sender->label, std::move(accepted).value(),
-                [this](const std::string& label, const Json& message, Reply reply) {
-                    handleMessage(label, message, std::move(reply));
+                [this](const std::string& label, Json message, Reply reply) {
+                    handleMessage(label, std::move(message), std::move(reply));
                 });
     return true;
 }
@@ -385,9 +385,9 @@ std::string WebHost::activeLabel() const {
     return {};
 }
 
-void WebHost::handleMessage(const std::string& label, const Json& message, Reply reply) {
+void WebHost::handleMessage(const std::string& label, Json message, Reply reply) {
     if (callbacks_.onMessage)
-        callbacks_.onMessage(label, message, std::move(reply));
+        callbacks_.onMessage(label, std::move(message), std::move(reply));
     else
         reply(fail("the host is not ready"));
 }

@@ -51,7 +51,7 @@ public:
     struct Callbacks {
         // A message from the page of window `label`, already known to come
         // from a document on our origin.
-        std::function<void(const std::string& label, const Json& message, Reply reply)> onMessage;
+        std::function<void(const std::string& label, Json message, Reply reply)> onMessage;
         // The window's page was replaced (new document or closed window).
         std::function<void(const std::string& label)> onDocumentGone;
         // A WebDriver session wants the main window; open it when it is not.
@@ -83,7 +83,7 @@ public:
 
     // Entry points of the GTK/WebKit signal handlers.
     struct Record;  // one window with its view
-    void handleMessage(const std::string& label, const Json& message, Reply reply);
+    void handleMessage(const std::string& label, Json message, Reply reply);
     // A bridge call posted to the document scheme; true when the request was one.
     bool handleBulkRequest(WebKitURISchemeRequest* request);
     void documentGone(const std::string& label);
