@@ -20,8 +20,8 @@ TEST(BridgeScript, AnswersTravelAsJsonOrBase64) {
 }
 
 TEST(BridgeScript, EmbedsTheWindowsOwnRandomToken) {
-    const std::string a = newBridgeToken();
-    const std::string b = newBridgeToken();
+    const std::string a = newBridgeToken().value();
+    const std::string b = newBridgeToken().value();
     EXPECT_EQ(a.size(), 32u);
     EXPECT_EQ(a.find_first_not_of("0123456789abcdef"), std::string::npos);
     EXPECT_NE(a, b);

@@ -1,9 +1,9 @@
 #include "bridge/bridge_script.h"
 
 #include <glib.h>
-#include <sys/random.h>
 
 #include "platform/gobject_ptr.h"
+#include "platform/random_bytes.h"
 
 namespace lumora {
 
@@ -131,21 +131,7 @@ std::string bridgeScript(std::string_view token) {
     return script;
 }
 
-std::string newBridgeToken() {
-    unsigned char bytes[16];
-    std::size_t filled = 0;
-    while (filled < sizeof bytes) {
-        const ssize_t n = getrandom(bytes + filled, sizeof bytes - filled, 0);
-        if (n > 0) filled += static_cast<std::size_t>(n);
-    }
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char b : bytes) {
-        out += kHex[b >> 4];
-        out += kHex[b & 15];
-    }
-    return out;
-}
+Result<std::string> newBridgeToken() { return randomHex(16); }
 
 namespace {
 

@@ -16,8 +16,8 @@ inline constexpr std::string_view kMessageHandlerName = "lumora";
 // script going round the bridge object) is refused.
 std::string bridgeScript(std::string_view token);
 
-// A fresh random token (128 bits, hex).
-std::string newBridgeToken();
+// A fresh random token (128 bits, hex), or why none could be made.
+Result<std::string> newBridgeToken();
 
 // The script that hands one host event to the page's listeners.
 std::string eventDispatchScript(const std::string& event, const Json& payload);

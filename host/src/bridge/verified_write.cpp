@@ -1,32 +1,25 @@
 #include "bridge/verified_write.h"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 
 #include "platform/beneath.h"
 #include "platform/file_io.h"
+#include "platform/random_bytes.h"
 
 namespace lumora {
 namespace {
 
+// Names need not be secret, only unused: every create is exclusive, so
+// without random bytes a process-wide count still gives a fresh name.
 std::string hiddenName(const char* prefix) {
-    unsigned char bytes[8];
-    std::size_t filled = 0;
-    while (filled < sizeof bytes) {
-        const ssize_t n = getrandom(bytes + filled, sizeof bytes - filled, 0);
-        if (n > 0) filled += static_cast<std::size_t>(n);
-    }
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string name = prefix;
-    for (unsigned char b : bytes) {
-        name += kHex[b >> 4];
-        name += kHex[b & 15];
-    }
-    return name;
+    if (auto random = randomHex(8)) return prefix + random.value();
+    static std::atomic<unsigned long> count{0};
+    return prefix + std::to_string(::getpid()) + "-" + std::to_string(++count);
 }
 
 Error osFailure(int error) {

@@ -216,11 +216,14 @@ Status WebHost::openWindow(const WindowSpec& spec) {
     if (windows_.contains(spec.label)) return fail("a window labelled \"" + spec.label + "\" is already open");
     if (!isOwnOrigin(spec.address)) return fail("windows can only show Lumora's own documents");
 
+    auto token = newBridgeToken();
+    if (!token) return fail("the window's bridge token could not be made: " + token.error());
+
     auto record = std::make_unique<Record>();
     record->host = this;
     record->label = spec.label;
     record->content = GObjectPtr<WebKitUserContentManager>::adopt(webkit_user_content_manager_new());
-    record->token = newBridgeToken();
+    record->token = std::move(token).value();
     std::string script = bridgeScript(record->token);
     script += settings_.extraScript;
     // The token goes only into top-level documents of our origin, never into
