@@ -110,15 +110,22 @@ export function deleteUnreferenced(
   };
 }
 
-/** Reads every entry of `store` with one cursor pass. */
+/**
+ * Reads every entry of `store` with two requests, keys then values (both in
+ * key order), instead of a cursor step per entry: in WebKit each step is a
+ * round trip to the storage process, which made loading thousands of entries
+ * several times slower there.
+ */
 export function readAllEntries(store: IDBObjectStore, into: Map<string, unknown>, fail: (err: unknown) => void): void {
-  const req = store.openCursor();
-  req.onsuccess = () => {
+  const keys = store.getAllKeys();
+  const values = store.getAll();
+  values.onsuccess = () => {
     try {
-      const cursor = req.result;
-      if (!cursor) return;
-      into.set(String(cursor.key), cursor.value);
-      cursor.continue();
+      const k = keys.result;
+      const v = values.result;
+      // Both requests see the same snapshot; a mismatch would pair keys with the wrong values.
+      if (k.length !== v.length) throw new Error(`read ${k.length} keys but ${v.length} values`);
+      for (let i = 0; i < k.length; i++) into.set(String(k[i]), v[i]);
     } catch (err) {
       fail(err);
     }
