@@ -27,18 +27,30 @@ const MIX = 0x9e3779b1 | 0;
 const LONG_SALT = 0x5bd1e995 | 0;
 
 /**
- * Calls `set(bit)` for every gram of `text` with `shift` taken off the
- * mixed hash: long grams first, as they rule more texts out.
+ * Sets the bit of every gram of `text` (six-unit runs, pairs or both): the
+ * top bits of the mixed hash, `shift` being 32 less the set's index bits.
  */
-function eachGram(text: string, shift: number, set: (bit: number) => void): void {
+function mark(text: string, bits: Int32Array, shift: number, runs: boolean, pairs: boolean): void {
   const n = text.length;
-  let roll = 0;
-  for (let i = 0; i < n; i++) {
-    roll = (Math.imul(roll, P) + text.charCodeAt(i)) | 0;
-    if (i >= LONG) roll = (roll - Math.imul(text.charCodeAt(i - LONG), P_LONG)) | 0;
-    if (i >= LONG - 1) set(Math.imul(roll ^ LONG_SALT, MIX) >>> shift);
+  if (runs) {
+    let roll = 0;
+    for (let i = 0; i < n; i++) {
+      roll = (Math.imul(roll, P) + text.charCodeAt(i)) | 0;
+      if (i < LONG - 1) continue;
+      if (i >= LONG) roll = (roll - Math.imul(text.charCodeAt(i - LONG), P_LONG)) | 0;
+      const b = Math.imul(roll ^ LONG_SALT, MIX) >>> shift;
+      bits[b >>> 5] |= 1 << (b & 31);
+    }
   }
-  for (let i = 1; i < n; i++) set(Math.imul((text.charCodeAt(i - 1) << 16) | text.charCodeAt(i), MIX) >>> shift);
+  if (pairs) {
+    let prev = n > 0 ? text.charCodeAt(0) : 0;
+    for (let i = 1; i < n; i++) {
+      const c = text.charCodeAt(i);
+      const b = Math.imul((prev << 16) | c, MIX) >>> shift;
+      bits[b >>> 5] |= 1 << (b & 31);
+      prev = c;
+    }
+  }
 }
 
 function wordsFor(texts: readonly string[]): number {
@@ -55,23 +67,32 @@ export function gramSetOf(texts: readonly string[]): GramSet {
   const words = wordsFor(texts);
   const bits = new Int32Array(words);
   const shift = MAX_SHIFT + Math.clz32(words) - MAX_CLZ;
-  const set = (b: number): void => {
-    bits[b >>> 5] |= 1 << (b & 31);
-  };
-  for (const t of texts) eachGram(t, shift, set);
+  for (const t of texts) mark(t, bits, shift, true, true);
   return bits;
 }
 
-/** A query's distinct gram bits at the largest set size; empty for a one-unit query, which every set passes. */
+/** Bits set in `now` and not in `before`, appended to `out`. */
+function newBits(now: Int32Array, before: Int32Array, out: number[]): void {
+  for (let w = 0; w < now.length; w++) {
+    const fresh = now[w] & ~before[w];
+    for (let b = 0; b < 32; b++) if ((fresh & (1 << b)) !== 0) out.push(w * 32 + b);
+  }
+}
+
+/**
+ * A query's distinct gram bits at the largest set size, six-unit runs first
+ * as they rule more texts out; empty for a one-unit query, which every set
+ * passes.
+ */
 export function queryGrams(query: string): Int32Array {
-  const seen = new Int32Array(MAX_WORDS);
+  const none = new Int32Array(MAX_WORDS);
+  const runs = new Int32Array(MAX_WORDS);
+  mark(query, runs, MAX_SHIFT, true, false);
+  const both = runs.slice();
+  mark(query, both, MAX_SHIFT, false, true);
   const out: number[] = [];
-  eachGram(query, MAX_SHIFT, (b) => {
-    const mask = 1 << (b & 31);
-    if ((seen[b >>> 5] & mask) !== 0) return;
-    seen[b >>> 5] |= mask;
-    out.push(b);
-  });
+  newBits(runs, none, out);
+  newBits(both, runs, out);
   return Int32Array.from(out);
 }
 
