@@ -6,6 +6,7 @@ import { findResults, normalise, type CardSearchText } from '../../ui/src/space/
 import { buildCardText } from '../../ui/src/space/search/cardText';
 import { alertOf, computeAlerts, type CardAlert } from '../../ui/src/space/alerts/due';
 import type { Cube, Globe } from '../../ui/src/space/state/types';
+import type { CardMeta, CardSummary } from '../../ui/src/cards/meta/types';
 
 const CARDS = 10_000;
 
@@ -26,6 +27,7 @@ export interface Universe {
   globes: Globe[];
   cubes: Cube[];
   orphanCardIds: string[];
+  sources: Map<string, { summary: CardSummary; record: CardMeta }>;
   texts: Map<string, CardSearchText>;
   alerts: Map<string, CardAlert | null>;
   alertTimes: Map<string, number>;
@@ -49,18 +51,12 @@ export function generate(seed = 7, now = Date.UTC(2026, 11, 15)): Universe {
     i += 6;
   }
   const orphanCardIds = ids.slice(i);
-  const texts = new Map<string, CardSearchText>();
+  const sources = new Map<string, { summary: CardSummary; record: CardMeta }>();
   const alerts = new Map<string, CardAlert | null>();
   const alertTimes = new Map<string, number>();
   for (const id of ids) {
     const body = sentence(200 + Math.floor(r() * 200));
-    texts.set(
-      id,
-      buildCardText(
-        { headline: sentence(3), textPlain: body, svg: null },
-        { tags: [pick(), pick()], searchPhrases: sentence(4), drawingText: sentence(5) },
-      ),
-    );
+    sources.set(id, { summary: { headline: sentence(3), textPlain: body, svg: null }, record: { tags: [pick(), pick()], searchPhrases: sentence(4), drawingText: sentence(5) } });
     if (r() < 0.2) {
       const at = new Date(now + (r() - 0.5) * 86_400_000 * 10).toISOString();
       const meta = { alertAt: at, alertKind: r() < 0.5 ? ('alert' as const) : ('highlight' as const) };
@@ -70,7 +66,26 @@ export function generate(seed = 7, now = Date.UTC(2026, 11, 15)): Universe {
       alerts.set(id, null);
     }
   }
-  return { globes, cubes, orphanCardIds, texts, alerts, alertTimes };
+  const u = { globes, cubes, orphanCardIds, sources, texts: new Map<string, CardSearchText>(), alerts, alertTimes };
+  u.texts = fillTexts(u);
+  return u;
+}
+
+/** What the card text cache holds for every card, built as the cache builds it. */
+export function fillTexts(u: Pick<Universe, 'sources'>): Map<string, CardSearchText> {
+  const texts = new Map<string, CardSearchText>();
+  for (const [id, s] of u.sources) texts.set(id, buildCardText(s.summary, s.record));
+  return texts;
+}
+
+/** The same fields normalised and nothing more: what filling the cache costs at the least. */
+export function normaliseOnly(u: Pick<Universe, 'sources'>): number {
+  let n = 0;
+  for (const s of u.sources.values()) {
+    for (const t of s.record.tags ?? []) n += normalise(t).length;
+    for (const v of [s.summary.headline, s.record.searchPhrases ?? '', s.record.drawingText ?? '', s.summary.textPlain]) n += normalise(v).length;
+  }
+  return n;
 }
 
 /** The baseline: one scan over each card's pre-lower-cased strings, in the same order, no ranking. */

@@ -53,6 +53,6 @@ describe('search over card texts', () => {
       },
       subscribeDrops: () => () => {},
     });
-    expect(texts.text('c')).toEqual({ tags: [], headline: 'plan', phrases: '', drawing: '', body: 'body' });
+    expect(texts.text('c')).toEqual({ tags: [], headline: 'plan', phrases: '', drawing: '', body: 'body', headGrams: expect.any(Int32Array), bodyGrams: expect.any(Int32Array) });
   });
 });

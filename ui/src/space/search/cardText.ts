@@ -4,6 +4,7 @@
 // recomputed instead of showing a card's old words.
 
 import type { CardMeta, CardSummary } from '../../cards/meta/types';
+import { gramSetOf } from './grams';
 import { NO_CARD_TEXT, normalise, type CardSearchText } from './matching';
 
 export interface CardTextSources {
@@ -23,13 +24,12 @@ export interface CardTextCache {
 export function buildCardText(summary: CardSummary, record: CardMeta | undefined): CardSearchText {
   const tags = Array.isArray(record?.tags) ? record.tags.filter((t): t is string => typeof t === 'string').map(normalise) : [];
   const str = (v: unknown) => (typeof v === 'string' ? normalise(v) : '');
-  return {
-    tags,
-    headline: str(summary.headline),
-    phrases: str(record?.searchPhrases),
-    drawing: str(record?.drawingText),
-    body: str(summary.textPlain),
-  };
+  const headline = str(summary.headline);
+  const phrases = str(record?.searchPhrases);
+  const drawing = str(record?.drawingText);
+  const body = str(summary.textPlain);
+  // Built here, once per card, so each query only reads them.
+  return { tags, headline, phrases, drawing, body, headGrams: gramSetOf([...tags, headline, phrases, drawing]), bodyGrams: gramSetOf([body]) };
 }
 
 export function createCardTextCache(sources: CardTextSources): CardTextCache {

@@ -57,6 +57,16 @@ describe('findResults', () => {
     ]);
   });
 
+  it('follows new cube and orphan lists beside the same globe list', () => {
+    const globes = [globe('g1', '', ['a'])];
+    const t = texts({ a: { body: 'moon' }, b: { body: 'moon' }, c: { body: 'moon' } });
+    const ids = (out: ReturnType<typeof findResults>) => out.map((r) => r.kind === 'card' && `${r.cardId} ${r.cubeId ?? '-'}`);
+    expect(ids(findResults({ globes, cubes: [], orphanCardIds: ['b'] }, 'moon', t))).toEqual(['a -', 'b -']);
+    expect(ids(findResults({ globes, cubes: [], orphanCardIds: ['c'] }, 'moon', t))).toEqual(['a -', 'c -']);
+    expect(ids(findResults({ globes, cubes: [cube('k1', ['b'])], orphanCardIds: ['c'] }, 'moon', t))).toEqual(['a -', 'b k1', 'c -']);
+    expect(ids(findResults({ globes: [globe('g1', '', ['c'])], cubes: [], orphanCardIds: ['c'] }, 'moon', t))).toEqual(['c -']);
+  });
+
   it('treats the query as literal text, not a pattern', () => {
     const state = { globes: [globe('g1', 'a.b (x)', ['c1'])], cubes: [], orphanCardIds: [] };
     expect(findResults(state, '.*', texts({ c1: { body: 'anything' } }))).toEqual([]);
@@ -76,7 +86,7 @@ describe('buildCardText', () => {
       { headline: 'Floor PLAN', textPlain: 'Body Text', svg: null },
       { tags: ['Work', 7 as unknown as string], searchPhrases: 'Phrase', drawingText: 'Sketch' },
     );
-    expect(t).toEqual({ tags: ['work'], headline: 'floor plan', phrases: 'phrase', drawing: 'sketch', body: 'body text' });
+    expect(t).toEqual({ tags: ['work'], headline: 'floor plan', phrases: 'phrase', drawing: 'sketch', body: 'body text', headGrams: expect.any(Int32Array), bodyGrams: expect.any(Int32Array) });
   });
 });
 
