@@ -77,7 +77,8 @@ const ATTR_WHITESPACE = /[\u0000-\u0020\u00A0\u1680\u180E\u2000-\u2029\u205F\u30
 // Values the purifier drops as markup in disguise.
 const MARKUP_IN_VALUE = /((--!?|])>)|<\/(style|title)/i;
 
-function cleanElement(el: Element): boolean {
+/** An element a card may carry as it stands: a card tag with only the link attributes it may hold. */
+export function isCleanCardElement(el: Element): boolean {
   if (!TAG_SET.has(el.nodeName)) return false;
   for (const attr of Array.from(el.attributes)) {
     if (el.nodeName !== 'A' || !LINK_ATTRS.has(attr.name)) return false;
@@ -103,7 +104,7 @@ function parsedClean(html: string): string | null {
   const content = parser.content;
   let clean = true;
   for (const el of Array.from(content.querySelectorAll('*'))) {
-    if (!cleanElement(el)) {
+    if (!isCleanCardElement(el)) {
       clean = false;
       break;
     }
@@ -114,17 +115,25 @@ function parsedClean(html: string): string | null {
 }
 
 /**
+ * The markup of an area when every element in it is one a card may carry and
+ * it holds no comment; null otherwise.
+ */
+export function cleanMarkupOf(area: Element): string | null {
+  const html = area.innerHTML;
+  for (const el of Array.from(area.querySelectorAll('*'))) {
+    if (!isCleanCardElement(el)) return null;
+  }
+  if (area.querySelector('template') || /<!--/.test(html)) return null;
+  return html;
+}
+
+/**
  * The markup of a live editing area. It only ever holds sanitised text plus the
  * engine's own edits, so a walk that finds nothing foreign saves running the
  * purifier on every keystroke; anything foreign sends it through in full.
  */
 export function cardHtmlOf(area: Element): string {
-  const html = area.innerHTML;
-  for (const el of Array.from(area.querySelectorAll('*'))) {
-    if (!cleanElement(el)) return sanitizeCardHtml(html);
-  }
-  if (area.querySelector('template') || /<!--/.test(html)) return sanitizeCardHtml(html);
-  return html;
+  return cleanMarkupOf(area) ?? sanitizeCardHtml(area.innerHTML);
 }
 
 /** Addresses a click on a card link may open: http(s) and mail. */
