@@ -36,6 +36,7 @@ const edits: Array<[string, (el: HTMLElement) => void]> = [
     el.append(f);
     f.textContent = 'text';
   }],
+  ['an element of another namespace named like a card tag', (el) => el.append(document.createElementNS('http://www.w3.org/2000/svg', 'B'))],
   ['a clean element gaining a foreign attribute after it was added', (el) => {
     const s = document.createElement('span');
     el.append(s);
