@@ -5,6 +5,7 @@
 import { forwardRef, useCallback, useImperativeHandle, useLayoutEffect, useRef, useState } from 'react';
 import { TEXT_SIZE_STYLE } from './editorState';
 import { bold, caretToPoint, followCardLink, insertTransfer } from './richText';
+import { watchCardHtml, type LiveCardHtml } from './liveHtml';
 import { cardHtmlOf, sanitizeCardHtml } from './sanitize';
 import type { TextSize } from '../meta/types';
 
@@ -24,7 +25,13 @@ export interface WritingAreaProps {
   sizes?: Record<TextSize, { fontSize: number; lineHeight: number }>;
 }
 
-const isEmpty = (el: HTMLElement): boolean => (el.textContent ?? '').trim() === '' && !el.querySelector('li');
+/** No list and only blank text: the placeholder shows. Stops at the first word rather than joining the whole text. */
+export function isEmpty(el: HTMLElement): boolean {
+  if (el.querySelector('li')) return false;
+  const walk = document.createTreeWalker(el, NodeFilter.SHOW_TEXT);
+  for (let n = walk.nextNode(); n; n = walk.nextNode()) if (/\S/.test(n.nodeValue ?? '')) return false;
+  return true;
+}
 
 export const WritingArea = forwardRef<WritingAreaHandle, WritingAreaProps>(function WritingArea(
   { html, version, textSize, onChange, sizes = TEXT_SIZE_STYLE },
@@ -33,6 +40,18 @@ export const WritingArea = forwardRef<WritingAreaHandle, WritingAreaProps>(funct
   const area = useRef<HTMLDivElement>(null);
   const [empty, setEmpty] = useState(html === '');
   const draggingOwnText = useRef(false);
+  const live = useRef<LiveCardHtml | null>(null);
+
+  useLayoutEffect(() => {
+    const el = area.current;
+    if (!el) return;
+    const watch = watchCardHtml(el);
+    live.current = watch;
+    return () => {
+      watch.disconnect();
+      live.current = null;
+    };
+  }, []);
 
   useLayoutEffect(() => {
     const el = area.current;
@@ -46,7 +65,7 @@ export const WritingArea = forwardRef<WritingAreaHandle, WritingAreaProps>(funct
     const el = area.current;
     if (!el) return;
     setEmpty(isEmpty(el));
-    onChange(cardHtmlOf(el));
+    onChange(live.current ? live.current.read() : cardHtmlOf(el));
   }, [onChange]);
 
   useImperativeHandle(ref, () => ({ element: () => area.current, commit }), [commit]);

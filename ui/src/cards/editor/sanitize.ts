@@ -77,10 +77,17 @@ const ATTR_WHITESPACE = /[\u0000-\u0020\u00A0\u1680\u180E\u2000-\u2029\u205F\u30
 // Values the purifier drops as markup in disguise.
 const MARKUP_IN_VALUE = /((--!?|])>)|<\/(style|title)/i;
 
-function cleanElement(el: Element): boolean {
-  if (!TAG_SET.has(el.nodeName)) return false;
-  for (const attr of Array.from(el.attributes)) {
-    if (el.nodeName !== 'A' || !LINK_ATTRS.has(attr.name)) return false;
+const HTML_NS = 'http://www.w3.org/1999/xhtml';
+
+/** An element a card may carry as it stands: a card tag with only the link attributes it may hold. */
+export function isCleanCardElement(el: Element): boolean {
+  if (!TAG_SET.has(el.nodeName) || el.namespaceURI !== HTML_NS) return false;
+  if (!el.hasAttributes()) return true;
+  if (el.nodeName !== 'A') return false;
+  const attrs = el.attributes;
+  for (let i = 0; i < attrs.length; i++) {
+    const attr = attrs[i];
+    if (!LINK_ATTRS.has(attr.name)) return false;
     if (attr.name === 'target' && attr.value !== '_blank') return false;
     // The purifier tests every kept value against the address pattern, not only href.
     if (!STORED_URI.test(attr.value.replace(ATTR_WHITESPACE, '')) || MARKUP_IN_VALUE.test(attr.value)) return false;
@@ -88,29 +95,45 @@ function cleanElement(el: Element): boolean {
   return true;
 }
 
-let parser: HTMLTemplateElement | null = null;
+// A document with no window: nothing parsed into it loads or runs.
+let inert: Document | null = null;
 
 /**
- * Stored card text is nearly always already clean. Parsed inert in a template,
- * a walk that finds only card tags and link attributes gives the purifier's
- * own result (the serialised tree) at a fraction of its cost; anything else,
- * comments included, returns null and goes through the purifier.
+ * Stored card text is nearly always already clean. Parsed into an inert
+ * document, a walk that finds only card tags and link attributes gives the
+ * purifier's own result (the serialised tree) at a fraction of its cost;
+ * anything else, comments included, returns null and goes through the purifier.
  */
 function parsedClean(html: string): string | null {
   if (typeof document === 'undefined') return null;
-  parser ??= document.createElement('template');
-  parser.innerHTML = html;
-  const content = parser.content;
+  inert ??= document.implementation.createHTMLDocument('');
+  const body = inert.body;
+  body.innerHTML = html;
+  const all = body.getElementsByTagName('*');
   let clean = true;
-  for (const el of Array.from(content.querySelectorAll('*'))) {
-    if (!cleanElement(el)) {
+  for (let i = 0; i < all.length; i++) {
+    if (!isCleanCardElement(all[i])) {
       clean = false;
       break;
     }
   }
-  const out = clean ? parser.innerHTML : null;
-  content.replaceChildren();
+  const out = clean ? body.innerHTML : null;
+  body.textContent = '';
   return out !== null && !out.includes('<!--') ? out : null;
+}
+
+/**
+ * The markup of an area when every element in it is one a card may carry and
+ * it holds no comment; null otherwise.
+ */
+export function cleanMarkupOf(area: Element): string | null {
+  const html = area.innerHTML;
+  const all = area.getElementsByTagName('*');
+  for (let i = 0; i < all.length; i++) {
+    if (!isCleanCardElement(all[i])) return null;
+  }
+  if (area.querySelector('template') || /<!--/.test(html)) return null;
+  return html;
 }
 
 /**
@@ -119,12 +142,7 @@ function parsedClean(html: string): string | null {
  * purifier on every keystroke; anything foreign sends it through in full.
  */
 export function cardHtmlOf(area: Element): string {
-  const html = area.innerHTML;
-  for (const el of Array.from(area.querySelectorAll('*'))) {
-    if (!cleanElement(el)) return sanitizeCardHtml(html);
-  }
-  if (area.querySelector('template') || /<!--/.test(html)) return sanitizeCardHtml(html);
-  return html;
+  return cleanMarkupOf(area) ?? sanitizeCardHtml(area.innerHTML);
 }
 
 /** Addresses a click on a card link may open: http(s) and mail. */
