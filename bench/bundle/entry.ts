@@ -130,16 +130,23 @@ async function run() {
 
   const ours: number[] = [];
   const base: number[] = [];
+  const phases = { pack: [] as number[], unpack: [] as number[], load: [] as number[] };
   let packedCards = 0;
   const ourRound = async (): Promise<void> => {
     const t = performance.now();
     const bundle = packCurrentBundle(live);
+    const packed = performance.now();
     await unpackBundle(bundle, live);
+    const unpacked = performance.now();
     live.blobs.close();
     live.cardText.close();
     // What the reloaded window does first: load both stores.
     live = await started();
-    ours.push(performance.now() - t);
+    const end = performance.now();
+    ours.push(end - t);
+    phases.pack.push(packed - t);
+    phases.unpack.push(unpacked - packed);
+    phases.load.push(end - unpacked);
     packedCards = Object.keys(bundle.blobs.cardSvgs ?? {}).length;
   };
   const baseRound = async (): Promise<void> => {
@@ -155,7 +162,8 @@ async function run() {
       await baseRound();
     }
   }
-  return { ours: median(ours), base: median(base), bytes, packedCards, loaded: Object.keys(live.cardText.snapshot()).length };
+  const split = { pack: median(phases.pack), unpack: median(phases.unpack), load: median(phases.load) };
+  return { ours: median(ours), base: median(base), split, bytes, packedCards, loaded: Object.keys(live.cardText.snapshot()).length };
 }
 
 /**
