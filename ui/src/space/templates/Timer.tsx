@@ -18,6 +18,7 @@ import {
   totalOf,
   type TimerAlarm,
 } from './timerRules';
+import { onTimerTick } from './timerClock';
 
 const stop = (e: ReactPointerEvent) => e.stopPropagation();
 
@@ -41,8 +42,7 @@ export function TimerFace({ t, now = Date.now, alarm = silentAlarm, onPress, onT
   useEffect(() => {
     setAt(now());
     if (!(phase === 'running' || flashing)) return;
-    const id = window.setInterval(() => setAt(now()), 500);
-    return () => window.clearInterval(id);
+    return onTimerTick(() => setAt(now()));
     // The phase and flashing decide whether to tick; the template's fields restart it.
   }, [phase, flashing, t.timerEndAt, t.timerRemainingSec, t.timerTotalSec, now]);
 
