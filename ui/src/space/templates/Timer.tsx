@@ -18,7 +18,6 @@ import {
   totalOf,
   type TimerAlarm,
 } from './timerRules';
-import { onTimerTick } from './timerClock';
 
 const stop = (e: ReactPointerEvent) => e.stopPropagation();
 
@@ -42,7 +41,8 @@ export function TimerFace({ t, now = Date.now, alarm = silentAlarm, onPress, onT
   useEffect(() => {
     setAt(now());
     if (!(phase === 'running' || flashing)) return;
-    return onTimerTick(() => setAt(now()));
+    const id = window.setInterval(() => setAt(now()), 500);
+    return () => window.clearInterval(id);
     // The phase and flashing decide whether to tick; the template's fields restart it.
   }, [phase, flashing, t.timerEndAt, t.timerRemainingSec, t.timerTotalSec, now]);
 
