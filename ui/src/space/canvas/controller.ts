@@ -277,6 +277,7 @@ export class CanvasController {
     let drop: GlobeDrop = null;
     trackPointer(e, {
       threshold: 5,
+      capture: true,
       onDragStart: () => this.dragging(true),
       onDragMove: (ev, dx, dy) => {
         if (!findById(this.state.globes, id)) return;
@@ -338,6 +339,7 @@ export class CanvasController {
     let drop: GlobeDrop = null;
     trackPointer(e, {
       threshold: 5,
+      capture: true,
       onDragStart: () => this.dragging(true),
       onDragMove: (ev, dx, dy) => {
         if (!findById(cubesOf(this.state), id)) return;

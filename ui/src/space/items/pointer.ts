@@ -8,6 +8,14 @@ export interface PointerGesture {
   threshold: number;
   /** Escape cancels the gesture. */
   cancelOnEscape?: boolean;
+  /**
+   * Sends the gesture's pointer events to the pressed element. The browser
+   * then skips hit-testing the page on every move, which costs most where the
+   * pointer crosses many items, and nothing else is hovered meanwhile. Only
+   * for presses on surfaces without click handlers: the release is sent to
+   * the pressed element too.
+   */
+  capture?: boolean;
   onDragStart?(ev: PointerEvent): void;
   onDragMove?(ev: PointerEvent, dx: number, dy: number): void;
   onDragEnd?(ev: PointerEvent, dx: number, dy: number): void;
@@ -60,6 +68,13 @@ export function trackPointer(press: PointerEvent, g: PointerGesture): () => void
     if (ev.key === 'Escape' && g.cancelOnEscape) cancel();
   };
 
+  if (g.capture && press.target instanceof Element) {
+    try {
+      press.target.setPointerCapture(pointerId);
+    } catch {
+      // The pointer is already gone (released or cancelled): the window listeners still end the gesture.
+    }
+  }
   window.addEventListener('pointermove', move, true);
   window.addEventListener('pointerup', up, true);
   window.addEventListener('pointercancel', cancel, true);
