@@ -3,12 +3,13 @@
 // Needs a display and a D-Bus session (scripts/test-session).
 import { execFile, spawn, type ChildProcess } from 'node:child_process';
 import { promisify } from 'node:util';
-import { readFileSync } from 'node:fs';
+import { readFileSync, writeFileSync } from 'node:fs';
 import { mkdtemp, rm } from 'node:fs/promises';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { afterEach, beforeEach } from 'vitest';
+import { PNG } from 'pngjs';
 import { Capabilities, WebDriver } from 'selenium-webdriver';
 import { Executor, HttpClient } from 'selenium-webdriver/http';
 
@@ -348,4 +349,19 @@ export async function bootPastTerms(w: WebDriver): Promise<void> {
     ),
   );
   await until('the gate to close', async () => !(await js<boolean>(w, `return !!document.querySelector('.lum-terms-gate')`)));
+}
+
+/** The whole screen as the X server shows it, written to `file` (a PNG) when one is named. */
+export async function screenshot(file: string | undefined): Promise<void> {
+  if (!file) return;
+  const { stdout: xwd } = await run('xwd', ['-silent', '-root'], { encoding: 'buffer', maxBuffer: 1 << 27 });
+  const width = xwd.readUInt32BE(4 * 4);
+  const height = xwd.readUInt32BE(5 * 4);
+  const png = new PNG({ width, height });
+  for (let y = 0; y < height; y++)
+    for (let x = 0; x < width; x++) {
+      const [r, g, b] = xwdPixel(xwd, { x, y });
+      png.data.set([r, g, b, 255], (y * width + x) * 4);
+    }
+  writeFileSync(file, PNG.sync.write(png));
 }
