@@ -1,16 +1,8 @@
 // A month grid and a ringing timer in the real host (WebKitGTK): the grid's
 // dates and the timer started with a real click, flashing red once it ends.
-import { spawn } from 'node:child_process';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { WebDriver } from 'selenium-webdriver';
-import { bootPastTerms, js, realInput, startDriver, until, type Driver, type Point } from './host';
-
-/** A picture of the whole screen, kept when LUMORA_SHOT names a PNG file to write. */
-async function screenshot(): Promise<void> {
-  const out = process.env.LUMORA_SHOT;
-  if (!out) return;
-  await new Promise((ok) => spawn('bash', ['-c', `xwd -root -silent | convert xwd:- ${JSON.stringify(out)}`], { stdio: 'ignore' }).once('exit', ok));
-}
+import { bootPastTerms, js, realInput, startDriver, until, type Driver, type Point, screenshot } from './host';
 
 const centre = (w: WebDriver, selector: string) =>
   js<Point | null>(
@@ -57,6 +49,6 @@ describe('calendar templates and timers in the real host', () => {
     await js(w, `const t = Math.ceil(Date.now() / 1000) * 1000; Date.now = () => t;`);
     await new Promise((ok) => setTimeout(ok, 1200));
     expect(await red()).toBe(true);
-    await screenshot();
+    await screenshot(process.env.LUMORA_SHOT);
   });
 });

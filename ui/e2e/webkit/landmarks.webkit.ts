@@ -1,9 +1,8 @@
 // Signs, icons and Elements in the real host (WebKitGTK): made with real
 // pointer and keys, drawn with the bundled glyphs and music face.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { spawn } from 'node:child_process';
 import type { WebDriver } from 'selenium-webdriver';
-import { js, realInput, startDriver, until, type Driver, type Point, type RealInput } from './host';
+import { js, realInput, startDriver, until, type Driver, type Point, type RealInput, screenshot } from './host';
 
 interface StoredState {
   signs: { id: string; text: string }[];
@@ -21,13 +20,6 @@ const centre = (w: WebDriver, selector: string, text = '') =>
      if (!el) return null;
      const r = el.getBoundingClientRect(); return { x: r.x + r.width / 2, y: r.y + r.height / 2 };`,
   );
-
-/** A picture of the whole screen, kept when LUMORA_SHOT names a PNG file to write. */
-async function screenshot(): Promise<void> {
-  const out = process.env.LUMORA_SHOT;
-  if (!out) return;
-  await new Promise((ok) => spawn('bash', ['-c', `xwd -root -silent | convert xwd:- ${JSON.stringify(out)}`], { stdio: 'ignore' }).once('exit', ok));
-}
 
 describe('landmarks in the real host', () => {
   let driver: Driver;
@@ -93,7 +85,7 @@ describe('landmarks in the real host', () => {
     await input.type('check weather');
     await input.key('Escape');
     await new Promise((r) => setTimeout(r, 1500));
-    await screenshot();
+    await screenshot(process.env.LUMORA_SHOT);
     await until('the stored items', async () => {
       const t = (await stored(w)).templates.find((x) => x.id === todo.id);
       return t?.todoItems?.map((i) => i.text).join('|') === 'pack telescope|check weather';

@@ -1,11 +1,10 @@
 // The tour player in the real host (WebKitGTK): every step's bundled picture
 // decodes and is drawn inside the bubble; steps without one show none.
 import { describe, expect, it } from 'vitest';
-import { spawn } from 'node:child_process';
 import { writeFileSync } from 'node:fs';
 import type { WebDriver } from 'selenium-webdriver';
 import { TOURS } from '../../src/space/shell/tours/tours';
-import { bootPastTerms, freshAppEachTest, js, until } from './host';
+import { bootPastTerms, freshAppEachTest, js, screenshot as wholeScreen, until } from './host';
 
 /** A picture of the whole screen, kept when LUMORA_SHOT names a PNG file to write. */
 async function screenshot(w: WebDriver): Promise<void> {
@@ -13,7 +12,7 @@ async function screenshot(w: WebDriver): Promise<void> {
   if (!out) return;
   await new Promise((ok) => setTimeout(ok, 1500)); // the picture is painted, not only decoded
   writeFileSync(out.replace(/\.png$/, '-page.png'), Buffer.from(await w.takeScreenshot(), 'base64'));
-  await new Promise((ok) => spawn('bash', ['-c', `xwd -root -silent | convert xwd:- ${JSON.stringify(out)}`], { stdio: 'ignore' }).once('exit', ok));
+  await wholeScreen(out);
 }
 
 const click = (w: WebDriver, selector: string, text: string) =>
