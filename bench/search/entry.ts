@@ -7,19 +7,10 @@ import { buildCardText } from '../../ui/src/space/search/cardText';
 import { alertOf, computeAlerts, type CardAlert } from '../../ui/src/space/alerts/due';
 import type { Cube, Globe } from '../../ui/src/space/state/types';
 import type { CardMeta, CardSummary } from '../../ui/src/cards/meta/types';
+import { seededRandom } from '../../ui/src/seededRandom';
 
 const CARDS = 10_000;
 
-function rng(seed: number) {
-  let s = seed >>> 0;
-  return () => {
-    s = (s + 0x6d2b79f5) >>> 0;
-    let t = s;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
 
 const WORDS = 'orbit garden plan river lantern cobalt meadow signal harbor quartz velvet ember tundra mosaic prism canyon willow beacon ferry saffron atlas comet delta fjord glacier horizon island jungle kestrel lagoon'.split(' ');
 
@@ -34,7 +25,7 @@ export interface Universe {
 }
 
 export function generate(seed = 7, now = Date.UTC(2026, 11, 15)): Universe {
-  const r = rng(seed);
+  const r = seededRandom(seed);
   const pick = () => WORDS[Math.floor(r() * WORDS.length)];
   const sentence = (n: number) => Array.from({ length: n }, pick).join(' ');
   const ids = Array.from({ length: CARDS }, (_, i) => `c${i}`);

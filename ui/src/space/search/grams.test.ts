@@ -2,6 +2,7 @@ import { describe, expect, it } from 'vitest';
 import { buildCardText } from './cardText';
 import { findResults, type CardSearchText } from './matching';
 import type { Globe } from '../state/types';
+import { seededRandom } from '../../seededRandom';
 
 interface Fields {
   tags?: string[];
@@ -74,16 +75,6 @@ describe('the gram prefilter never hides a match', () => {
   });
 });
 
-function rng(seed: number) {
-  let s = seed >>> 0;
-  return () => {
-    s = (s + 0x6d2b79f5) >>> 0;
-    let t = s;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
 
 describe('prefiltered search equals plain search', () => {
   // A small alphabet so random queries often occur; composed and decomposed
@@ -91,7 +82,7 @@ describe('prefiltered search equals plain search', () => {
   const UNITS = ['a', 'b', 'c', 'A', ' ', ' ', 'é', 'e\u0301', 'ж', 'Ж', '🎉', '𝒜', '-', 'ab', 'abc', 'cab '];
 
   it.each([1, 2, 3, 4, 5, 6])('seed %i', (seed) => {
-    const r = rng(seed);
+    const r = seededRandom(seed);
     const word = (max: number) => Array.from({ length: Math.floor(r() * max) }, () => UNITS[Math.floor(r() * UNITS.length)]).join('');
     // Lengths from empty to a few thousand units, so every set size occurs.
     const sizes = [4, 12, 40, 200, 1500];

@@ -8,6 +8,7 @@ import { isCardMetaKey, isPerUniverseKey, parseCardMetaKey } from '../keys';
 import { universesOf, type StorageSnapshot } from '../testing/snapshot';
 import { ALPHA, BETA, DRAFT, live, NOT_UNIVERSE_KEYS, notUniverseKeys, openScene, type Scene } from '../universes/openScene';
 import type { VerseHost } from './host';
+import { seededRandom } from '../../seededRandom';
 
 afterEach(() => {
   vi.useRealTimers();
@@ -16,16 +17,6 @@ afterEach(() => {
 
 type Json = Record<string, unknown>;
 
-function mulberry32(seed: number): () => number {
-  let a = seed >>> 0;
-  return () => {
-    a = (a + 0x6d2b79f5) >>> 0;
-    let t = a;
-    t = Math.imul(t ^ (t >>> 15), t | 1);
-    t ^= t + Math.imul(t ^ (t >>> 7), t | 61);
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
 
 /** Sets `key` as an own member, even `__proto__`. */
 function put(record: Json, key: string, value: unknown): void {
@@ -236,7 +227,7 @@ async function openHostile(s: Scene, text: string, fileName: string): Promise<Ou
 
 describe('a seeded stream of hostile files', () => {
   it('never changes anything a file does not own, and a rejected file changes nothing', async () => {
-    const rand = mulberry32(0x5eed13);
+    const rand = seededRandom(0x5eed13);
     const outcomes: Record<Outcome, number> = { rejected: 0, opened: 0, 'kept current': 0 };
     for (let n = 0; n < 36; n++) {
       const file = hostileFile(rand, n);
