@@ -129,7 +129,9 @@ describe('calendar templates and timers', () => {
     const page = await open('', async (context) => {
       await context.addInitScript(fakeAudio);
     });
-    await placeTemplates(page, [{ id: 'tpl-timer', kind: 'timer', x: 0.5, y: 0.5, w: 160, h: 160, timerTotalSec: 6 }]);
+    // Long enough that the other universe's page is up, and has had its key, before the timer ends
+    // however slowly the machine loads it: a ring before any gesture is silent by design.
+    await placeTemplates(page, [{ id: 'tpl-timer', kind: 'timer', x: 0.5, y: 0.5, w: 160, h: 160, timerTotalSec: 30 }]);
     const first = await page.evaluate(() => localStorage.getItem('lum-active-universe-id'));
     await page.locator('.lum-timer__switch').click();
     await expect.poll(() => page.evaluate(() => localStorage.getItem('lum-timer-registry') ?? ''), DEADLINE).toContain('tpl-timer');
@@ -143,7 +145,7 @@ describe('calendar templates and timers', () => {
     // A key anywhere in the new page starts the sound output before the timer ends.
     await page.keyboard.press('Shift');
     const chip = page.locator(`[data-timer-chip="${first}"]`);
-    await chip.waitFor(DEADLINE);
+    await chip.waitFor(LOAD);
     expect(await page.evaluate(() => (window as unknown as { __audio: { oscillators: number } }).__audio.oscillators)).toBeGreaterThan(0);
     expect(await chip.textContent()).toMatch(/^Timer done in “.+”×$/);
     await Promise.all([page.waitForEvent('load', LOAD), chip.getByRole('button', { name: /Timer done in/ }).click()]);
