@@ -5,8 +5,9 @@ export default defineConfig({
   test: {
     environment: 'node',
     include: ['e2e/**/*.e2e.ts'],
-    testTimeout: 120_000,
-    hookTimeout: 120_000,
+    // Room for slow first page loads on a busy machine (see the harness).
+    testTimeout: 240_000,
+    hookTimeout: 240_000,
     fileParallelism: false,
     // Two flows race an unload or a relaunch on a loaded machine and fail now and
     // then; one retry keeps such timing from failing the run, while a real fault

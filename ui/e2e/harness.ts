@@ -12,8 +12,12 @@ export const DIST = join(UI_ROOT, 'dist');
 
 const CHROMIUM = process.env.LUMORA_CHROMIUM ?? '/usr/bin/chromium';
 
+// A page served by the dev server is transformed on its first load, which on
+// a busy two-core machine has taken longer than the default 30 s.
+const NAVIGATION_TIMEOUT = 120_000;
+
 export async function launchBrowser(): Promise<Browser> {
-  return chromium.launch({
+  const browser = await chromium.launch({
     executablePath: CHROMIUM,
     headless: true,
     args: [
@@ -26,6 +30,19 @@ export async function launchBrowser(): Promise<Browser> {
       '--disable-sync',
     ],
   });
+  const newContext = browser.newContext.bind(browser);
+  browser.newContext = async (...args) => {
+    const context = await newContext(...args);
+    context.setDefaultNavigationTimeout(NAVIGATION_TIMEOUT);
+    return context;
+  };
+  const newPage = browser.newPage.bind(browser);
+  browser.newPage = async (...args) => {
+    const page = await newPage(...args);
+    page.setDefaultNavigationTimeout(NAVIGATION_TIMEOUT);
+    return page;
+  };
+  return browser;
 }
 
 export interface RunningServer {
