@@ -198,7 +198,10 @@ export function browserSuite(options: { server?: 'dev' | 'static' } = {}): Brows
     browser = await launchBrowser();
   });
   afterAll(async () => {
-    for (const c of contexts) await c.close();
+    // Closing a context can wait for ever on a download's file; closing the
+    // browser ends every context anyway, so each gets a bounded try first.
+    const bounded = (p: Promise<void>) => Promise.race([p, new Promise<void>((ok) => setTimeout(ok, 10_000))]);
+    for (const c of contexts) await bounded(c.close().catch(() => {}));
     await browser?.close();
     await dev?.close();
   });
