@@ -14,38 +14,10 @@ import type { CardSummary } from '../../ui/src/cards/meta/types';
 import { SpaceCanvas } from '../../ui/src/space/canvas/SpaceCanvas';
 import { SummaryContext, type SummarySource } from '../../ui/src/space/items/cardSummaries';
 import { createAppStateStore } from '../../ui/src/space/state/store';
-import type { AppState, Cube, Globe, Icon, Sign, Template, TemplateKind } from '../../ui/src/space/state/types';
+import type { AppState, Icon, Sign, Template, TemplateKind } from '../../ui/src/space/state/types';
+import { COLOURS, DRAWING, galleryState, hasDrawing } from './gallery.mjs';
 
-const COLOURS = ['#FF7A00', '#16C25A', '#1E9BFF', '#7A5CFF', '#FF4FB0', '#09C2B8', '#FFD400', '#9298A3'];
-
-function gallery(): AppState {
-  const globes: Globe[] = [];
-  for (let i = 0; i < 40; i++) {
-    const cardIds = Array.from({ length: 28 }, (_, c) => `c${i}-${c}`);
-    const moonHost = i >= 35 ? `g${(i - 35) * 3}` : null;
-    globes.push({
-      id: `g${i}`,
-      title: `Globe ${i}`,
-      x: 0.07 + (i % 7) * 0.143,
-      y: 0.12 + Math.floor(i / 7) * 0.19,
-      ringColor: COLOURS[i % COLOURS.length],
-      wireframeColor: COLOURS[(i + 3) % COLOURS.length],
-      cardIds,
-      ...(moonHost ? { moonOfGlobeId: moonHost, moonAngle0: i, shrunk: true } : {}),
-    });
-  }
-  const cubes: Cube[] = Array.from({ length: 10 }, (_, i) => ({
-    id: `cube${i}`,
-    title: `Cube ${i}`,
-    x: 0.1 + i * 0.085,
-    y: 0.94,
-    cardIds: Array.from({ length: 6 }, (_, c) => `k${i}-${c}`),
-    moonOfGlobeId: i < 5 ? `g${i * 3 + 1}` : null,
-    moonAngle0: i,
-    orbitPathId: null,
-  }));
-  return { globes, icons: [], signs: [], spacePorts: [], templates: [], cubes, orphanCardIds: [], focusedGlobeId: null, focusedCubeId: null, openedCardId: null };
-}
+const gallery = (): AppState => galleryState();
 
 const ICON_KEYS = ['moon', 'solar', 'station', 'rocket', 'reminder', 'health', 'home', 'documents', 'lamp', 'running', 'meal', 'coffee'];
 const KINDS: TemplateKind[] = ['pop', 'todo', 'timer', 'blank-box', 'music-staff', 'day-strip', 'orbit', 'xy-graph', 'line', 'pop'];
@@ -145,14 +117,12 @@ function galleryOf(name: GalleryName): AppState {
   return { ...all, signs: name === 'signs' ? all.signs : [], icons: name === 'icons' ? all.icons : [], templates: name === 'templates' ? all.templates : [] };
 }
 
-const DRAWING = '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 60 35"><path d="M5 30 L20 8 L35 24 L55 5" stroke="#1E9BFF" stroke-width="3" fill="none"/></svg>';
 const cached = new Map<string, CardSummary>();
 const summaries: SummarySource = {
   summary(id) {
     let s = cached.get(id);
     if (!s) {
-      const n = Number(id.split('-')[1]);
-      s = { headline: `Card ${id}`, textPlain: '', svg: n % 3 === 0 ? DRAWING : null };
+      s = { headline: `Card ${id}`, textPlain: '', svg: hasDrawing(id) ? DRAWING : null };
       cached.set(id, s);
     }
     return s;

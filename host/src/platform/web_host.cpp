@@ -10,6 +10,7 @@
 #include "platform/bulk_request.h"
 #include "platform/automation.h"
 #include "platform/page_keys.h"
+#include "platform/render_features.h"
 #include "bridge/bridge_script.h"
 #include "bridge/origin.h"
 #include "bridge/page_message.h"
@@ -192,6 +193,7 @@ WebHost::WebHost(GtkApplication* app, const AssetStore& assets, Settings setting
     viewSettings_ = GObjectPtr<WebKitSettings>::adopt(webkit_settings_new());
     webkit_settings_set_enable_write_console_messages_to_stdout(viewSettings_.get(), settings_.consoleToStdout);
     webkit_settings_set_javascript_can_open_windows_automatically(viewSettings_.get(), FALSE);
+    applyRenderFeatures(viewSettings_.get());
     if (!gdk_rgba_parse(&background_, settings_.background.c_str())) gdk_rgba_parse(&background_, "black");
     installWindowBackground(settings_.background);
     if (settings_.automation) {

@@ -4,13 +4,15 @@
 
 import { useEffect, useRef } from 'react';
 import type { ThemeMode } from '../state/colours';
-import { motionHeld } from './frames';
+import { addMotion, bandOf, motionHeld, stepInterval, type MotionClient } from './frames';
 
 const SIZE = 150;
 const R = 71;
 const C = 75;
 const TILT = 0.34;
 const TURN = 0.004;
+/** The fastest flake's fall, in CSS pixels per display frame. */
+const MAX_FALL = 0.65;
 
 interface Flake {
   x: number;
@@ -26,7 +28,7 @@ function makeFlakes(random: () => number): Flake[] {
     x: random() * SIZE,
     y: random() * SIZE,
     r: 0.5 + random() * 1.6,
-    v: 0.15 + random() * 0.5,
+    v: 0.15 + random() * (MAX_FALL - 0.15),
     drift: (random() * 2 - 1) * 0.175,
     phase: random() * Math.PI * 2,
   }));
@@ -96,28 +98,35 @@ export function SnowGlobe({ mode, still }: { mode: ThemeMode; still: boolean }) 
   const frame = useRef(0);
 
   useEffect(() => {
-    const ctx = canvas.current?.getContext('2d');
-    if (!ctx) return;
+    const el = canvas.current;
+    const ctx = el?.getContext('2d');
+    if (!el || !ctx) return;
     const stand = still || prefersReducedMotion();
     draw(ctx, angle.current, flakes.current, mode, frame.current);
     if (stand) return;
-    let raf = 0;
-    const tick = () => {
-      raf = requestAnimationFrame(tick);
-      if (motionHeld(canvas.current)) return;
-      frame.current += 1;
-      angle.current += TURN;
-      for (const f of flakes.current) {
-        f.y += f.v;
-        f.x += f.drift;
-        if (f.y > SIZE) f.y -= SIZE;
-        if (f.x > SIZE) f.x -= SIZE;
-        if (f.x < 0) f.x += SIZE;
-      }
-      draw(ctx, angle.current, flakes.current, mode, frame.current);
+    // Speeds are given per display frame; the flakes move by the time that
+    // passed, at the rate the fastest of them needs.
+    const client: MotionClient = {
+      interval: stepInterval(MAX_FALL * 60 * (window.devicePixelRatio || 1)),
+      band: 0,
+      step(dt) {
+        if (motionHeld(el)) return;
+        const k = dt / (1000 / 60);
+        frame.current += k;
+        angle.current += TURN * k;
+        for (const f of flakes.current) {
+          f.y += f.v * k;
+          f.x += f.drift * k;
+          if (f.y > SIZE) f.y -= SIZE;
+          if (f.x > SIZE) f.x -= SIZE;
+          if (f.x < 0) f.x += SIZE;
+        }
+        draw(ctx, angle.current, flakes.current, mode, frame.current);
+      },
     };
-    raf = requestAnimationFrame(tick);
-    return () => cancelAnimationFrame(raf);
+    const r = el.getBoundingClientRect();
+    client.band = bandOf(r.left + r.width / 2);
+    return addMotion(client);
   }, [mode, still]);
 
   return <canvas ref={canvas} className="lum-snow" width={SIZE} height={SIZE} title="Snow Globe" data-body />;

@@ -13,7 +13,7 @@ import { Globe } from '../items/Globe';
 import { moonStartFraction } from '../items/geometry/anchors';
 import { MOON_RADIUS, MOTION, type GlobeSize } from '../items/geometry/sizes';
 import { IconBody, PortBody, SignBody, TemplateBody, type Handle } from '../items/Landmarks';
-import { bandOf, isBandFrame, motionHeld, onFrame } from './frames';
+import { addMotion, bandOf, motionHeld, stepInterval, type MotionClient } from './frames';
 import type { GlobePlace } from './geometry/layout';
 import type { Stage } from './geometry/stage';
 import type { ElementRegistry } from './registry';
@@ -126,16 +126,21 @@ export function FreeSlot({ kind, id, x, y, reg, body }: SlotProps & { x: number;
   );
 }
 
+/** How far past its centre a moon's or rider's body reaches, in CSS pixels. */
+const BODY_REACH = 40;
+
 /**
  * Advances a position (a fraction of a lap) while moving and hands it to
- * `place` in the item's band frames. Where the item is on screen (`measure`,
- * a client x) is read only after a twentieth of a lap: reading layout
- * between other items' writes would force a style pass each time. It stands
- * still while `hold` is set or while a drag holds motion outside `own`.
+ * `place` at the rate the motion needs (see frames). Where the item is on
+ * screen (`measure`, a client x) is read only after a twentieth of a lap:
+ * reading layout between other items' writes would force a style pass each
+ * time. It stands still while `hold` is set or while a drag holds motion
+ * outside `own`.
  */
 function useLap(
   start: number,
   period: number,
+  reachCss: number,
   moving: boolean,
   hold: { current: boolean },
   own: RefObject<HTMLElement | null>,
@@ -150,20 +155,24 @@ function useLap(
   }, [start]);
   useEffect(() => {
     fns.current.place(at.current);
-    let band = bandOf(fns.current.measure());
-    let measured = at.current;
     if (!moving) return;
-    return onFrame((dt, frame) => {
-      if (hold.current || motionHeld(own.current)) return;
-      at.current = (at.current + dt / (period * 1000)) % 1;
-      if (!isBandFrame(frame, band)) return;
-      if (Math.abs(at.current - measured) > 0.05) {
-        band = bandOf(fns.current.measure());
-        measured = at.current;
-      }
-      fns.current.place(at.current);
-    });
-  }, [start, period, moving, hold, own]);
+    let measured = at.current;
+    const reachPx = (reachCss + BODY_REACH) * (window.devicePixelRatio || 1);
+    const client: MotionClient = {
+      interval: stepInterval((2 * Math.PI * reachPx) / period),
+      band: bandOf(fns.current.measure()),
+      step(dt) {
+        if (hold.current || motionHeld(own.current)) return;
+        at.current = (at.current + dt / (period * 1000)) % 1;
+        if (Math.abs(at.current - measured) > 0.05) {
+          client.band = bandOf(fns.current.measure());
+          measured = at.current;
+        }
+        fns.current.place(at.current);
+      },
+    };
+    return addMotion(client);
+  }, [start, period, reachCss, moving, hold, own]);
 }
 
 /** A moon circles its host's centre, kept upright by a counter-turn. */
@@ -174,6 +183,7 @@ export function MoonSlot({ kind, id, hx, hy, angle, moving, reg, body }: SlotPro
   useLap(
     moonStartFraction(angle),
     MOTION.moonRevolution,
+    MOON_RADIUS,
     moving,
     hold,
     arm,
@@ -208,6 +218,7 @@ export function RiderSlot({ kind, id, b, moving, reg, body }: SlotProps & { b: R
   useLap(
     b.phase,
     MOTION.orbitLap,
+    Math.max(b.rx, b.ry),
     moving,
     hovered,
     at,

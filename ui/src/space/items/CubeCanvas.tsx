@@ -133,7 +133,10 @@ function CubeCanvasImpl(p: CubeCanvasProps) {
   };
 
   // One cycle of the tumble counts as a full turn.
-  const invalidate = useTurning(canvas, { moving: p.moving, period: MOTION.cubeTumble }, draw, `${res}|${extent}`);
+  // One cycle of the tumble holds two turns, each about one axis; the corners,
+  // half a face diagonal from that axis, are the fastest points.
+  const speedPx = (2 * 2 * Math.PI * (p.side / Math.SQRT2) * res) / MOTION.cubeTumble;
+  const invalidate = useTurning(canvas, { moving: p.moving, period: MOTION.cubeTumble, speedPx }, draw, `${res}|${extent}`);
 
   useEffect(() => {
     const off = onImageLoaded(invalidate);

@@ -290,7 +290,10 @@ function SphereCanvasImpl(p: SphereCanvasProps) {
     return gliding.current !== null;
   };
 
-  const invalidate = useTurning(canvas, { moving: p.moving, period: spinSeconds(p.size) }, draw, `${res}|${extent}`);
+  // A tile's far corner is the fastest point of the turn.
+  const reach = Math.hypot(d.radius, Math.hypot(d.tileW, d.tileH) / 2) * res;
+  const period = spinSeconds(p.size);
+  const invalidate = useTurning(canvas, { moving: p.moving, period, speedPx: (2 * Math.PI * reach) / period }, draw, `${res}|${extent}`);
 
   useEffect(() => {
     const off = onImageLoaded(invalidate);

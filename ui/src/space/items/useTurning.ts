@@ -1,14 +1,17 @@
-// A 2D surface that turns: it advances an angle while moving and redraws in
-// its screen band's frames (see canvas/frames), or on the next frame when
-// something it shows changed. A surface that stands still takes no frames.
+// A 2D surface that turns: it advances an angle and redraws at the rate its
+// motion needs (see canvas/frames), or on the next frame when something it
+// shows changed. A surface that stands still, or is out of sight, takes no
+// frames.
 
 import { useEffect, useRef, type RefObject } from 'react';
-import { bandOf, isBandFrame, motionHeld, onFrame } from '../canvas/frames';
+import { addMotion, bandOf, motionHeld, stepInterval, wakeMotion, watchShown, type MotionClient } from '../canvas/frames';
 
 export interface Turning {
   moving: boolean;
   /** Seconds per full turn (360°). */
   period: number;
+  /** Device pixels a second that the fastest drawn point travels while turning. */
+  speedPx: number;
 }
 
 /**
@@ -25,53 +28,63 @@ export function useTurning(
   const live = useRef({ turning, draw });
   live.current = { turning, draw };
   const angle = useRef(0);
-  const band = useRef(0);
-  const wake = useRef<() => void>(() => {});
-  const invalidate = useRef(() => wake.current());
+  const wake = useRef<(redraw: boolean) => void>(() => {});
+  const invalidate = useRef(() => wake.current(true));
 
   useEffect(() => {
     const el = canvas.current;
     const ctx = el?.getContext('2d');
     if (!el || !ctx) return;
-    // The band is measured when something changed, not on every turn: reading
-    // layout between other items' writes would force a style pass each time.
-    const paint = (measure: boolean): boolean => {
-      if (measure) {
-        const r = el.getBoundingClientRect();
-        band.current = bandOf(r.left + r.width / 2);
-      }
-      return live.current.draw(ctx, angle.current, performance.now());
-    };
-    let dirty = false;
-    let busy = paint(true);
-    let stop: (() => void) | null = null;
-    const loop = () => {
-      stop ??= onFrame((dt, frame) => {
-        const { turning: t } = live.current;
-        const turns = t.moving && !motionHeld(el);
-        if (turns) angle.current = (angle.current + (dt / 1000) * (360 / t.period)) % 360;
-        if (dirty) {
-          dirty = false;
-          busy = paint(true);
-        } else if (busy || (turns && isBandFrame(frame, band.current))) {
-          busy = paint(false);
+    let busy = false;
+    let shown = true;
+    let changed = true;
+    const client: MotionClient = {
+      interval: Infinity,
+      band: 0,
+      step(dt) {
+        const t = live.current.turning;
+        const held = motionHeld(el);
+        if (t.moving && !held) angle.current = (angle.current + (dt / 1000) * (360 / t.period)) % 360;
+        // Held still during a drag: redrawing the same picture would still
+        // cost a repaint of the surface on every drag frame.
+        if (!shown || (held && !changed && !busy)) return;
+        if (changed) {
+          // The band is measured when something changed, not on every turn:
+          // reading layout between other items' writes forces a style pass.
+          const r = el.getBoundingClientRect();
+          client.band = bandOf(r.left + r.width / 2);
+          changed = false;
         }
-        if (!t.moving && !busy && !dirty) {
-          stop?.();
-          stop = null;
-        }
-      });
+        busy = live.current.draw(ctx, angle.current, performance.now());
+        pace();
+      },
     };
-    wake.current = () => {
-      dirty = true;
-      loop();
+    const pace = () => {
+      const t = live.current.turning;
+      client.interval = busy ? 0 : t.moving && shown ? stepInterval(t.speedPx) : Infinity;
     };
-    if (live.current.turning.moving || busy) loop();
+    client.step(0);
+    const remove = addMotion(client);
+    const unwatch = watchShown(el, (s) => {
+      if (s === shown) return;
+      shown = s;
+      changed = true;
+      pace();
+      wakeMotion(client, s);
+    });
+    wake.current = (redraw) => {
+      if (redraw) changed = true;
+      pace();
+      wakeMotion(client, redraw);
+    };
     return () => {
-      stop?.();
+      remove();
+      unwatch();
       wake.current = () => {};
     };
-  }, [canvas, resetKey, turning.moving]);
+  }, [canvas, resetKey]);
+
+  useEffect(() => wake.current(false), [turning.moving, turning.period, turning.speedPx]);
 
   return invalidate.current;
 }

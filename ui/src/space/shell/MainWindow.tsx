@@ -489,7 +489,8 @@ export function MainWindow({ universe, initialState, views = shellViews, service
     state,
     selection: ui.selection,
     mode: ui.viewMode,
-    still: ui.still,
+    // Nothing turns beneath the terms gate: it covers the universe until accepted.
+    still: ui.still || gate,
     paused: covered,
     inset,
     snowGlobeShown: ui.snowGlobe,
