@@ -54,6 +54,9 @@ describe('motion at the rate it needs', () => {
     expect(steps(BANDS - 1)).toEqual([1, 3, 5]);
     expect([1, 2, 3].every((t) => dueOnTick(60, 3, t, 60))).toBe(true);
     expect(dueOnTick(Infinity, 0, 1, 60)).toBe(false);
+    // Just short of two ticks still takes every other tick; a third longer, every tick.
+    expect([1, 2, 3, 4].filter((t) => dueOnTick(115, 0, t, 60))).toEqual([2, 4]);
+    expect([1, 2, 3, 4].filter((t) => dueOnTick(80, 0, t, 60))).toEqual([1, 2, 3, 4]);
   });
 });
 

@@ -51,7 +51,9 @@ export function tickLength(intervals: readonly number[]): number {
 /** Whether a client with `interval` in `band` steps on tick number `tick` of length `tickMs`. */
 export function dueOnTick(interval: number, band: number, tick: number, tickMs: number): boolean {
   if (interval === Infinity || tickMs === Infinity) return false;
-  const every = Math.max(1, Math.floor(interval / tickMs));
+  // Rounded: a client just short of twice the tick steps every other tick,
+  // its steps a little longer, rather than on every tick at half its size.
+  const every = Math.max(1, Math.round(interval / tickMs));
   const phase = Math.floor((band * every) / BANDS);
   return (tick + phase) % every === 0;
 }
