@@ -44,49 +44,50 @@ export function TextToolbar({ textSize, area, onEdited, onTextSizeStep, linkTitl
   // Buttons keep the caret where it is in the writing area.
   const keepSelection = (e: React.MouseEvent): void => e.preventDefault();
 
-  // One grid holds the buttons and, below them, the link row.
   return (
-    <div className="lum-card-toolbar" role="toolbar" aria-label="Text">
-      <button type="button" className="lum-tb-btn lum-tb-bold" title="Bold (⌘B)" aria-label="Bold" onMouseDown={keepSelection} onClick={() => run(bold)}>
-        B
-      </button>
-      <button type="button" className="lum-tb-btn" title="Bullet list" aria-label="Bullet list" onMouseDown={keepSelection} onClick={() => run(bulletList)}>
-        •
-      </button>
-      <button
-        type="button"
-        className={`lum-tb-btn ${iconClass('link')}`}
-        title={linkTitle}
-        aria-label={linkTitle}
-        onMouseDown={keepSelection}
-        onClick={() => {
-          const el = area();
-          saved.current = el ? selectionIn(el) : null;
-          setLinkText('https://');
-        }}
-      />
-      <button
-        type="button"
-        className="lum-tb-btn lum-tb-push"
-        title="Smaller text"
-        aria-label="Smaller text"
-        disabled={textSize === 'sm'}
-        onMouseDown={keepSelection}
-        onClick={() => onTextSizeStep(-1)}
-      >
-        A−
-      </button>
-      <button
-        type="button"
-        className="lum-tb-btn"
-        title="Larger text"
-        aria-label="Larger text"
-        disabled={textSize === 'xl'}
-        onMouseDown={keepSelection}
-        onClick={() => onTextSizeStep(1)}
-      >
-        A+
-      </button>
+    <div className="lum-card-toolbar">
+      <div className="lum-card-toolbar-row" role="toolbar" aria-label="Text">
+        <button type="button" className="lum-tb-btn lum-tb-bold" title="Bold (⌘B)" aria-label="Bold" onMouseDown={keepSelection} onClick={() => run(bold)}>
+          B
+        </button>
+        <button type="button" className="lum-tb-btn" title="Bullet list" aria-label="Bullet list" onMouseDown={keepSelection} onClick={() => run(bulletList)}>
+          •
+        </button>
+        <button
+          type="button"
+          className={`lum-tb-btn ${iconClass('link')}`}
+          title={linkTitle}
+          aria-label={linkTitle}
+          onMouseDown={keepSelection}
+          onClick={() => {
+            const el = area();
+            saved.current = el ? selectionIn(el) : null;
+            setLinkText('https://');
+          }}
+        />
+        <button
+          type="button"
+          className="lum-tb-btn lum-tb-push"
+          title="Smaller text"
+          aria-label="Smaller text"
+          disabled={textSize === 'sm'}
+          onMouseDown={keepSelection}
+          onClick={() => onTextSizeStep(-1)}
+        >
+          A−
+        </button>
+        <button
+          type="button"
+          className="lum-tb-btn"
+          title="Larger text"
+          aria-label="Larger text"
+          disabled={textSize === 'xl'}
+          onMouseDown={keepSelection}
+          onClick={() => onTextSizeStep(1)}
+        >
+          A+
+        </button>
+      </div>
       {linkText !== null && (
         <div className="lum-card-link-row">
           <input
