@@ -82,8 +82,11 @@ describe('cards in the browser', () => {
     expect(await page.getByRole('button', { name: 'Undo' }).isDisabled()).toBe(true);
 
     await page.keyboard.type('Plan');
+    const placeholder = () => writing(page).evaluate((el) => getComputedStyle(el, '::before').content);
+    expect(await placeholder()).toBe('"Notes, bullets, observations…"');
     await writing(page).click();
     await page.keyboard.type('Hello ');
+    expect(await placeholder()).toBe('none');
     await page.keyboard.press('Control+b');
     await page.keyboard.type('world');
     await page.keyboard.press('Control+b');

@@ -4,7 +4,7 @@
 
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { CardEditor } from '../editor/CardEditor';
-import { CloseIcon } from '../editor/icons';
+import { iconClass } from '../editor/icons';
 import { flush } from '../meta';
 import { hostWindow, isHost } from '../../host';
 import { product } from '../../product';
@@ -151,14 +151,12 @@ export function DraftingWindow({ initialCardId, alert = (t) => window.alert(t), 
         </span>
         <button
           type="button"
-          className="lum-drafting-close"
+          className={`lum-drafting-close ${iconClass('close-light')}`}
           title="Save this card and close the window"
           aria-label="Save this card and close the window"
           disabled={busy}
           onClick={() => void saveThen(closeWindow)}
-        >
-          <CloseIcon />
-        </button>
+        />
       </header>
       <main className="lum-drafting-main lum-card-drafting">
         {hasUniverse ? (

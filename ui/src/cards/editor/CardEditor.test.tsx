@@ -202,6 +202,25 @@ describe('the overlay', () => {
     fireEvent.keyDown(headline, { key: 'ArrowRight' });
     expect(onNext).toHaveBeenCalledTimes(1);
   });
+
+  it('closes from × and from a press on the dimmed layer, never from a press on the card or its controls', () => {
+    const onClose = vi.fn();
+    render(<CardOverlay cardId="c" isOrphan={false} onClose={onClose} onDelete={() => {}} position={null} confirm={() => false} />);
+    const layer = screen.getByRole('dialog', { name: 'Card' });
+    for (const target of [
+      screen.getByRole('button', { name: 'Close (Esc)' }),
+      screen.getByRole('button', { name: 'Delete this card' }),
+      screen.getByRole('textbox', { name: 'Headline' }),
+      layer.querySelector('.lum-card') as HTMLElement,
+    ]) {
+      fireEvent.pointerDown(target);
+    }
+    expect(onClose).not.toHaveBeenCalled();
+    fireEvent.click(screen.getByRole('button', { name: 'Close (Esc)' }));
+    expect(onClose).toHaveBeenCalledTimes(1);
+    fireEvent.pointerDown(layer);
+    expect(onClose).toHaveBeenCalledTimes(2);
+  });
 });
 
 describe('following a link', () => {

@@ -3,11 +3,11 @@
 // own state and writes them all to the record on opening and on every change,
 // synchronously, so whatever the window does next finds the record current.
 
-import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from 'react';
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState, type CSSProperties, type ReactNode } from 'react';
 import { CardBack } from './CardBack';
 import { cardEdited } from './cardEvents';
 import { drawingTextFromSvg, fieldsFromRecord, ratioAt, recordPatch, showsDrawing, showsWriting, stepTextSize, type EditorFields } from './editorState';
-import { FlipIcon, NewWindowIcon } from './icons';
+import { iconClass } from './icons';
 import { TextToolbar } from './TextToolbar';
 import { WritingArea, type WritingAreaHandle } from './WritingArea';
 import { editorWrite, flush, getOrEmpty, get, type CardMetaAccess } from '../meta';
@@ -30,6 +30,10 @@ export interface CardEditorProps {
   snapshot?: (cardId: string) => string | undefined;
   /** Offered on the back: saves this card as a PDF. */
   onSavePdf?: () => Promise<void>;
+  /** Controls of a surrounding overlay, placed on the card before and after its faces. */
+  before?: ReactNode;
+  after?: ReactNode;
+  style?: CSSProperties;
 }
 
 const defaultRecords = { get, getOrEmpty, editorWrite, flush };
@@ -48,6 +52,9 @@ export function CardEditor({
   records = defaultRecords,
   snapshot = getCardSvgWithLegacyFallback,
   onSavePdf,
+  before,
+  after,
+  style,
 }: CardEditorProps) {
   const [svg, setSvg] = useState(() => snapshot(id) ?? null);
   const [drawing, setDrawing] = useState(false);
@@ -175,7 +182,8 @@ export function CardEditor({
   const image = useMemo(() => (svg ? svgImage(svg) : null), [svg]);
 
   return (
-    <div className="lum-card" data-card-id={id}>
+    <div className="lum-card" data-card-id={id} style={style}>
+      {before}
       <section className={`lum-card-face lum-card-front${back ? ' is-hidden' : ''}`} aria-label="Card front" aria-hidden={back}>
         <div className="lum-card-headline-bar">
           <input
@@ -187,30 +195,24 @@ export function CardEditor({
             value={fields.headline}
             onChange={(e) => update({ headline: e.target.value })}
           />
-          <div className="lum-card-corner">
-            <button type="button" className="lum-card-text-btn lum-card-draw" title="Draw" onClick={openDrawing}>
-              Draw
-            </button>
-            {onDraftInNewWindow && (
-              <button
-                type="button"
-                className="lum-card-round"
-                title="Draft in new window"
-                aria-label="Draft in new window"
-                onClick={() => {
-                  // The area's last keystroke is in the record before the hand-off.
-                  commitArea();
-                  write(latest.current);
-                  onDraftInNewWindow();
-                }}
-              >
-                <NewWindowIcon />
-              </button>
-            )}
-            <button type="button" className="lum-card-round" title="Flip to back" aria-label="Flip to back" onClick={flipToBack}>
-              <FlipIcon />
-            </button>
-          </div>
+          <button type="button" className="lum-card-text-btn lum-card-draw" title="Draw" onClick={openDrawing}>
+            Draw
+          </button>
+          {onDraftInNewWindow && (
+            <button
+              type="button"
+              className={`lum-card-round ${iconClass('new-window')}`}
+              title="Draft in new window"
+              aria-label="Draft in new window"
+              onClick={() => {
+                // The area's last keystroke is in the record before the hand-off.
+                commitArea();
+                write(latest.current);
+                onDraftInNewWindow();
+              }}
+            />
+          )}
+          <button type="button" className={`lum-card-round ${iconClass('flip')}`} title="Flip to back" aria-label="Flip to back" onClick={flipToBack} />
         </div>
         <div className="lum-card-body" ref={body}>
           {showsWriting(ratio) && (
@@ -233,11 +235,7 @@ export function CardEditor({
           />
           {showsDrawing(ratio) && (
             <div className="lum-card-drawing-side" style={{ flexBasis: `${(1 - ratio) * 100}%` }}>
-              {image ? (
-                <img className="lum-card-snapshot" src={image} alt="Drawing" onClick={openDrawing} />
-              ) : (
-                <div className="lum-card-no-drawing">No drawing yet</div>
-              )}
+              {image ? <img className="lum-card-snapshot" src={image} alt="Drawing" onClick={openDrawing} /> : 'No drawing yet'}
             </div>
           )}
         </div>
@@ -279,6 +277,7 @@ export function CardEditor({
           onClose={closeDrawing}
         />
       )}
+      {after}
     </div>
   );
 }

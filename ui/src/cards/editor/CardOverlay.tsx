@@ -6,7 +6,7 @@
 import { useEffect, useRef, useState } from 'react';
 import { CardEditor } from './CardEditor';
 import { zoomed } from './editorState';
-import { CloseIcon, TrashIcon } from './icons';
+import { iconClass } from './icons';
 import { isTypingTarget } from '../../space/shell/globalKeys';
 import { drawingOwnsKeyboard } from '../drawing/keyboardOwner';
 
@@ -79,7 +79,7 @@ export function CardOverlay(props: CardOverlayProps) {
     >
       {position && position.total > 1 && (
         <div className="lum-card-badge" aria-label="Card position">
-          {position.index}/{position.total}
+          {`${position.index}/${position.total}`}
         </div>
       )}
       {onPrev && (
@@ -92,32 +92,31 @@ export function CardOverlay(props: CardOverlayProps) {
           ›
         </button>
       )}
-      <div className="lum-card-stage" style={scale === 1 ? undefined : { transform: `scale(${scale})` }}>
-        <button type="button" className="lum-card-close" title="Close (Esc)" aria-label="Close (Esc)" onClick={onClose}>
-          <CloseIcon />
-        </button>
-        <CardEditor
-          key={cardId}
-          id={cardId}
-          isOrphan={isOrphan}
-          onPlaceOnGlobe={isOrphan ? props.onPlaceOnGlobe : undefined}
-          onMoveToDifferentGlobe={props.onMoveToDifferentGlobe}
-          onDraftInNewWindow={props.onDraftInNewWindow}
-          autoFocusTitle={props.autoFocusTitle}
-          onSavePdf={props.onSavePdf}
-        />
-        <button
-          type="button"
-          className="lum-card-trash"
-          title="Delete this card"
-          aria-label="Delete this card"
-          onClick={() => {
-            if (confirm(DELETE_CARD_TEXT)) onDelete();
-          }}
-        >
-          <TrashIcon />
-        </button>
-      </div>
+      <CardEditor
+        key={cardId}
+        id={cardId}
+        isOrphan={isOrphan}
+        onPlaceOnGlobe={isOrphan ? props.onPlaceOnGlobe : undefined}
+        onMoveToDifferentGlobe={props.onMoveToDifferentGlobe}
+        onDraftInNewWindow={props.onDraftInNewWindow}
+        autoFocusTitle={props.autoFocusTitle}
+        onSavePdf={props.onSavePdf}
+        style={scale === 1 ? undefined : { transform: `scale(${scale})` }}
+        before={
+          <button type="button" className={`lum-card-close ${iconClass('close')}`} title="Close (Esc)" aria-label="Close (Esc)" onClick={onClose} />
+        }
+        after={
+          <button
+            type="button"
+            className={`lum-card-trash ${iconClass('trash')}`}
+            title="Delete this card"
+            aria-label="Delete this card"
+            onClick={() => {
+              if (confirm(DELETE_CARD_TEXT)) onDelete();
+            }}
+          />
+        }
+      />
     </div>
   );
 }

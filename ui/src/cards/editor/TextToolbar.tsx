@@ -3,7 +3,7 @@
 
 import { useRef, useState } from 'react';
 import { linkAddress } from './editorState';
-import { LinkIcon } from './icons';
+import { iconClass } from './icons';
 import { bold, bulletList, insertLink, selectionIn } from './richText';
 import type { TextSize } from '../meta/types';
 
@@ -55,7 +55,7 @@ export function TextToolbar({ textSize, area, onEdited, onTextSizeStep, linkTitl
         </button>
         <button
           type="button"
-          className="lum-tb-btn"
+          className={`lum-tb-btn ${iconClass('link')}`}
           title={linkTitle}
           aria-label={linkTitle}
           onMouseDown={keepSelection}
@@ -64,13 +64,10 @@ export function TextToolbar({ textSize, area, onEdited, onTextSizeStep, linkTitl
             saved.current = el ? selectionIn(el) : null;
             setLinkText('https://');
           }}
-        >
-          <LinkIcon />
-        </button>
-        <span className="lum-tb-gap" />
+        />
         <button
           type="button"
-          className="lum-tb-btn"
+          className="lum-tb-btn lum-tb-push"
           title="Smaller text"
           aria-label="Smaller text"
           disabled={textSize === 'sm'}

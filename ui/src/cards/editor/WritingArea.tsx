@@ -71,56 +71,51 @@ export const WritingArea = forwardRef<WritingAreaHandle, WritingAreaProps>(funct
   useImperativeHandle(ref, () => ({ element: () => area.current, commit }), [commit]);
 
   const style = sizes[textSize];
+  // The placeholder is drawn by the stylesheet from aria-placeholder while the area is empty.
   return (
-    <div className="lum-card-writing-wrap">
-      {empty && (
-        <div className="lum-card-placeholder" aria-hidden="true">
-          Notes, bullets, observations…
-        </div>
-      )}
-      <div
-        ref={area}
-        className="lum-card-writing"
-        contentEditable
-        suppressContentEditableWarning
-        role="textbox"
-        aria-multiline="true"
-        aria-label="Card text"
-        spellCheck
-        style={{ fontSize: style.fontSize, lineHeight: style.lineHeight }}
-        onInput={commit}
-        onKeyDown={(e) => {
-          if ((e.metaKey || e.ctrlKey) && !e.shiftKey && !e.altKey && e.key.toLowerCase() === 'b') {
-            e.preventDefault();
-            if (area.current) bold(area.current);
-            commit();
-          }
-        }}
-        onPaste={(e) => {
+    <div
+      ref={area}
+      className={empty ? 'lum-card-writing is-empty' : 'lum-card-writing'}
+      contentEditable
+      suppressContentEditableWarning
+      role="textbox"
+      aria-multiline="true"
+      aria-label="Card text"
+      aria-placeholder="Notes, bullets, observations…"
+      spellCheck
+      style={{ fontSize: style.fontSize, lineHeight: style.lineHeight }}
+      onInput={commit}
+      onKeyDown={(e) => {
+        if ((e.metaKey || e.ctrlKey) && !e.shiftKey && !e.altKey && e.key.toLowerCase() === 'b') {
           e.preventDefault();
-          if (insertTransfer(e.clipboardData)) commit();
-        }}
-        onDragStart={() => {
-          draggingOwnText.current = true;
-        }}
-        onDragEnd={() => {
-          draggingOwnText.current = false;
-        }}
-        onDrop={(e) => {
-          // Moving text within the area is the engine's own edit; only outside content is sanitised in.
-          if (draggingOwnText.current) return;
-          e.preventDefault();
-          area.current?.focus();
-          caretToPoint(e.clientX, e.clientY);
-          if (insertTransfer(e.dataTransfer)) commit();
-        }}
-        onClick={(e) => {
-          const link = (e.target as Element).closest?.('a');
-          if (!link || !area.current?.contains(link)) return;
-          e.preventDefault();
-          void followCardLink(link.getAttribute('href'));
-        }}
-      />
-    </div>
+          if (area.current) bold(area.current);
+          commit();
+        }
+      }}
+      onPaste={(e) => {
+        e.preventDefault();
+        if (insertTransfer(e.clipboardData)) commit();
+      }}
+      onDragStart={() => {
+        draggingOwnText.current = true;
+      }}
+      onDragEnd={() => {
+        draggingOwnText.current = false;
+      }}
+      onDrop={(e) => {
+        // Moving text within the area is the engine's own edit; only outside content is sanitised in.
+        if (draggingOwnText.current) return;
+        e.preventDefault();
+        area.current?.focus();
+        caretToPoint(e.clientX, e.clientY);
+        if (insertTransfer(e.dataTransfer)) commit();
+      }}
+      onClick={(e) => {
+        const link = (e.target as Element).closest?.('a');
+        if (!link || !area.current?.contains(link)) return;
+        e.preventDefault();
+        void followCardLink(link.getAttribute('href'));
+      }}
+    />
   );
 });

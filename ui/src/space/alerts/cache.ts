@@ -1,7 +1,8 @@
 // Valid alerts per card, read from card meta records once and kept until the
 // card is saved: the editor's writes and every summary drop (which is how a
-// drafting window's save reaches this window) remove the entry. Each drop
-// bumps a version so the due state is recomputed.
+// drafting window's save reaches this window) read the entry again. The
+// version moves only when a read alert changed: the editor saves on opening
+// and on every keystroke, and each move re-renders whatever shows due state.
 
 import type { CardMeta } from '../../cards/meta/types';
 import { alertOf, type CardAlert } from './due';
@@ -21,6 +22,9 @@ export interface AlertCache {
   subscribe(listener: () => void): () => void;
 }
 
+const sameAlert = (a: CardAlert | null, b: CardAlert | null): boolean =>
+  a === b || (a !== null && b !== null && Object.is(a.at, b.at) && a.kind === b.kind);
+
 export function createAlertCache(sources: AlertCacheSources): AlertCache {
   const cache = new Map<string, CardAlert | null>();
   const listeners = new Set<() => void>();
@@ -30,9 +34,20 @@ export function createAlertCache(sources: AlertCacheSources): AlertCache {
     version += 1;
     for (const l of [...listeners]) l();
   };
+  const read = (cardId: string): CardAlert | null => {
+    try {
+      return alertOf(sources.record(cardId));
+    } catch {
+      return null;
+    }
+  };
   const drop = (cardId: string): void => {
-    cache.delete(cardId);
-    bump();
+    // A card never read here is in no due state yet.
+    if (!cache.has(cardId)) return;
+    const before = cache.get(cardId) ?? null;
+    const now = read(cardId);
+    cache.set(cardId, now);
+    if (!sameAlert(before, now)) bump();
   };
   const attach = (): void => {
     if (attached) return;
@@ -44,12 +59,7 @@ export function createAlertCache(sources: AlertCacheSources): AlertCache {
       attach();
       const known = cache.get(cardId);
       if (known !== undefined) return known;
-      let entry: CardAlert | null;
-      try {
-        entry = alertOf(sources.record(cardId));
-      } catch {
-        entry = null;
-      }
+      const entry = read(cardId);
       cache.set(cardId, entry);
       return entry;
     },
