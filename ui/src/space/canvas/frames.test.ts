@@ -95,6 +95,17 @@ describe('the motion loop', () => {
     expect(sum(slow.dts)).toBeGreaterThan(1600);
   });
 
+  it('asks for one frame per step of a slow motion, not a second one when the frame comes a little early', () => {
+    const frames = vi.spyOn(window, 'requestAnimationFrame');
+    const slow = client(250);
+    vi.advanceTimersByTime(5000);
+    const asked = frames.mock.calls.length;
+    frames.mockRestore();
+    // Every extra frame asked for costs the host a redraw of the window.
+    expect(slow.dts.length).toBeGreaterThanOrEqual(18);
+    expect(asked).toBeLessThanOrEqual(slow.dts.length + 1);
+  });
+
   it('asks for no frame or timer while nothing moves, and steps a woken client once', () => {
     const still = client(Infinity);
     vi.advanceTimersByTime(1000);

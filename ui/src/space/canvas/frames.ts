@@ -71,8 +71,10 @@ function hidden(): boolean {
 function run(now: number): void {
   raf = 0;
   const tickMs = tickLength([...entries.values()].map((e) => e.client.interval));
-  // A next tick further away than one tick length belongs to another clock.
-  const isTick = tickMs !== Infinity && (now >= nextTick - FRAME_MS / 2 || nextTick - now > tickMs);
+  // The timer asks for the frame one frame ahead, so a frame up to one frame
+  // early is the tick (otherwise it would ask for another frame at once). A
+  // next tick further away than one tick length belongs to another clock.
+  const isTick = tickMs !== Infinity && (now >= nextTick - FRAME_MS || nextTick - now > tickMs);
   if (isTick) {
     tickNo += 1;
     nextTick = now + tickMs;
