@@ -10,6 +10,7 @@ import { cubeFaces } from './geometry/projection';
 import { MOTION } from './geometry/sizes';
 import { loadedImage, onImageLoaded } from './images';
 import { useTurning } from './useTurning';
+import { surfaceContext } from './surfaceContext';
 
 export interface CubeCanvasProps {
   cardIds: readonly Id[];
@@ -90,7 +91,7 @@ function faceBitmap(cardId: Id | undefined, s: CardSummary | null, index: number
     const bitmap = f?.bitmap ?? document.createElement('canvas');
     bitmap.width = Math.max(1, Math.round(side * res));
     bitmap.height = bitmap.width;
-    const ctx = bitmap.getContext('2d');
+    const ctx = surfaceContext(bitmap);
     let complete = true;
     if (ctx) {
       ctx.setTransform(res, 0, 0, res, 0, 0);

@@ -17,6 +17,7 @@ import { tilePositions, type SpherePosition } from './geometry/sphere';
 import { wireframePaths } from './geometry/wireframe';
 import { loadedImage, onImageLoaded } from './images';
 import { useTurning } from './useTurning';
+import { surfaceContext } from './surfaceContext';
 
 export interface SphereCanvasProps {
   /** Cards on the tiles; null draws `count` blank tiles (a private globe). */
@@ -93,7 +94,7 @@ function face(cardId: Id, s: CardSummary, index: number, mark: Mark, w: number, 
     const bitmap = f?.bitmap ?? document.createElement('canvas');
     bitmap.width = Math.max(1, Math.round(w * res));
     bitmap.height = Math.max(1, Math.round(h * res));
-    const ctx = bitmap.getContext('2d');
+    const ctx = surfaceContext(bitmap);
     let complete = true;
     if (ctx) {
       ctx.setTransform(res, 0, 0, res, 0, 0);
@@ -208,7 +209,7 @@ function staticLayer(box: number, extent: number, res: number, paint: (ctx: Canv
   const c = document.createElement('canvas');
   c.width = Math.ceil(box * res);
   c.height = Math.ceil(box * res);
-  const ctx = c.getContext('2d');
+  const ctx = surfaceContext(c);
   if (ctx) {
     ctx.setTransform(res, 0, 0, res, extent * res, extent * res);
     paint(ctx);

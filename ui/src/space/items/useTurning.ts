@@ -5,6 +5,7 @@
 
 import { useEffect, useRef, type RefObject } from 'react';
 import { addMotion, bandOf, motionHeld, stepInterval, wakeMotion, watchShown, type MotionClient } from '../canvas/frames';
+import { surfaceContext } from './surfaceContext';
 
 export interface Turning {
   moving: boolean;
@@ -33,7 +34,7 @@ export function useTurning(
 
   useEffect(() => {
     const el = canvas.current;
-    const ctx = el?.getContext('2d');
+    const ctx = el ? surfaceContext(el) : null;
     if (!el || !ctx) return;
     let busy = false;
     let shown = true;
