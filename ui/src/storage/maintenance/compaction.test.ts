@@ -124,6 +124,35 @@ describe('compaction', () => {
     expect(localStorage.getItem(KEY_COMPACTION_REBUILD)).toBeNull();
   });
 
+  it('a finished compaction whose marker removal never reached the disk is cleared at the next start without an alert', async () => {
+    const s = await scene();
+    let marker: string | null = null;
+    await s.compaction.compactDatabases({
+      host: s.host,
+      rebuildBlobs: async (snapshot) => {
+        marker = localStorage.getItem(KEY_COMPACTION_REBUILD);
+        await (await import('../blobStore')).blobStore.rebuildFrom(snapshot);
+      },
+    });
+    expect(preCompactionFolders(s.host)).toEqual([]);
+    // The app stopped before the store's removal of the marker was written out.
+    localStorage.setItem(KEY_COMPACTION_REBUILD, marker as unknown as string);
+    expect(await s.marker.restoreInterruptedRebuild(s.host)).toBe(0);
+    expect(s.w.dialogs.alert).not.toHaveBeenCalled();
+    expect(localStorage.getItem(KEY_COMPACTION_REBUILD)).toBeNull();
+    expect(stored(await captureStorage())).toEqual(stored(s.before));
+  });
+
+  it('a marker whose backup is gone while a universe is still missing keeps warning and keeps the marker', async () => {
+    const s = await scene();
+    const run = s.compaction.compactDatabases({ host: s.host, rebuildUniverses: killedAfterDelete(DB_UNIVERSES) });
+    await expect(run).rejects.toThrow(/automatic restore failed/);
+    for (const f of preCompactionFolders(s.host)) await s.host.removeFolder(`${FOLDER}/${f}`);
+    expect(await s.marker.restoreInterruptedRebuild(s.host)).toBe(0);
+    expect(s.w.dialogs.alert).toHaveBeenCalledWith(expect.stringContaining('could not restore everything automatically'));
+    expect(localStorage.getItem(KEY_COMPACTION_REBUILD)).not.toBeNull();
+  });
+
   it('never deletes without a backup: each failing backup write, no host, or no room for the marker changes nothing', async () => {
     const cases: Array<[string, (h: MemHost) => (() => void) | void, RegExp]> = [
       ...[1, 2, 3, 4].map((k): [string, (h: MemHost) => void, RegExp] => [`write ${k}`, (h) => void (h.failWriteAt = k), /pre-compaction safety copies could not be written/]),

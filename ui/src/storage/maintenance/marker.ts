@@ -63,6 +63,18 @@ async function readBundle(host: SafetyHost, folder: string, file: string): Promi
   return bundle as UniverseBundle;
 }
 
+/** True only when the backup's parent folder lists and the backup is not in it. */
+async function backupGone(host: SafetyHost, folder: string): Promise<boolean> {
+  const path = folder.replace(/\/+$/, '');
+  const cut = path.lastIndexOf('/');
+  if (cut <= 0) return false;
+  try {
+    return !(await host.list(path.slice(0, cut))).includes(path.slice(cut + 1));
+  } catch {
+    return false;
+  }
+}
+
 export const restoredText = (n: number, folder: string): string =>
   `${product.productName} was interrupted while tidying storage last time. ${n} item(s) were restored from the safety copies in ${folder} — nothing was lost.`;
 export const restoreFailedText = (folder: string, err: unknown): string =>
@@ -84,6 +96,15 @@ export async function restoreInterruptedRebuild(host: SafetyHost = safetyHost())
   let restored = 0;
   try {
     const present = new Map((await dbGetAll()).map((r) => [r.id, r.updatedAt]));
+    const missing = marker.universes.some((e) => (present.get(e.id) ?? -Infinity) < e.updatedAt);
+    // The backup is removed only after both rebuilds verified and the marker
+    // was cleared; a removal of the marker that did not reach the disk before
+    // the app stopped leaves it naming a backup that is gone.
+    if (!missing && (await backupGone(host, marker.folder))) {
+      console.warn('[universes] rebuild marker names a removed backup; the rebuild had finished — cleared');
+      clearRebuildMarker();
+      return 0;
+    }
     for (const e of marker.universes) {
       const stored = present.get(e.id);
       if (stored !== undefined && stored >= e.updatedAt) continue;
