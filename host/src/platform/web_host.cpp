@@ -9,6 +9,8 @@
 #include "platform/bulk_call.h"
 #include "platform/bulk_request.h"
 #include "platform/automation.h"
+#include "platform/script_dialogs.h"
+#include "product_info.h"
 #include "platform/page_keys.h"
 #include "platform/render_features.h"
 #include "bridge/bridge_script.h"
@@ -250,6 +252,7 @@ Status WebHost::openWindow(const WindowSpec& spec) {
     record->keepView = GObjectPtr<WebKitWebView>::retain(record->view);
     webkit_web_view_set_background_color(record->view, &background_);
     keepPageOwnedKeys(record->view);
+    presentScriptDialogs(record->view, std::string(product::name));
     g_signal_connect(record->view, "decide-policy", G_CALLBACK(onDecidePolicy), record.get());
     g_signal_connect(record->view, "close", G_CALLBACK(onViewClose), record.get());
     g_signal_connect(record->view, "load-changed", G_CALLBACK(onLoadChanged), record.get());
