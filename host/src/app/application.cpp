@@ -16,6 +16,7 @@
 #include "bridge/dispatcher.h"
 #include "bridge/fs_facility.h"
 #include "bridge/origin.h"
+#include "platform/quit_signals.h"
 #include "platform/automation.h"
 #include "platform/gobject_ptr.h"
 #include "platform/web_host.h"
@@ -199,7 +200,11 @@ int runApp(int argc, char** argv, AppOptions options) {
     g_signal_connect(app.get(), "shutdown", G_CALLBACK(onShutdown), &rt);
 
     // 7. The event loop; it ends when the last window has closed.
-    const int status = g_application_run(G_APPLICATION(app.get()), argc, argv);
+    int status = 0;
+    {
+        const QuitOnSignals quitOnSignals(G_APPLICATION(app.get()));
+        status = g_application_run(G_APPLICATION(app.get()), argc, argv);
+    }
     app.reset();  // releases the bus name, so a restarted instance becomes the primary
 
     if (!rt.buildError.empty()) return buildFailed(rt.buildError);

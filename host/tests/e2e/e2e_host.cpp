@@ -3,6 +3,7 @@
 // this program prints it ("E2E-RESULT PASS …" or "E2E-RESULT FAIL …") and
 // exits 0 only on PASS.
 #include <fcntl.h>
+#include <signal.h>
 #include <glib.h>
 #include <stdio.h>
 #include <unistd.h>
@@ -176,6 +177,21 @@ int main(int argc, char** argv) {
                  ctx.rememberDeliveredPath(path.value());
                  ctx.pendingVerse.put(path.value());
                  ctx.emitToAll("verse-open", path.value());
+                 return Json();
+             },
+             {}},
+            // Prints the page's result line, then sends this process SIGTERM:
+            // the run passes only when the process then ends as a quit does.
+            {"e2e_terminate", RunsOn::MainThread,
+             [](const Json& args, const CommandContext& call) -> Result<Json> {
+                 auto text = optionalText(args, "line");
+                 const std::string line = text && text.value() ? *text.value() : "FAIL empty report";
+                 std::printf("E2E-RESULT %s [from %s]\n", line.c_str(), call.senderLabel.c_str());
+                 std::fflush(stdout);
+                 g_idle_add([](gpointer) -> gboolean {
+                     kill(getpid(), SIGTERM);
+                     return G_SOURCE_REMOVE;
+                 }, nullptr);
                  return Json();
              },
              {}},

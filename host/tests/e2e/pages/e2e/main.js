@@ -295,6 +295,33 @@ const scenarios = {
     db.close();
   },
 
+  // Written just before the process is told to end: a quit on SIGTERM keeps it.
+  async 'terminated'() {
+    localStorage.setItem('lum-e2e-term', 'kept after SIGTERM');
+    const db = await openDatabase();
+    await new Promise((resolve, reject) => {
+      const tx = db.transaction('things', 'readwrite');
+      tx.objectStore('things').put({ id: 'term', value: 'kept after SIGTERM' });
+      tx.oncomplete = resolve;
+      tx.onerror = () => reject(tx.error);
+    });
+    db.close();
+    await host.invoke('e2e_terminate', { line: 'PASS terminated' });
+    // The process ends from here; nothing else reports.
+    return new Promise(() => {});
+  },
+
+  async 'terminated-read'() {
+    same(localStorage.getItem('lum-e2e-term'), 'kept after SIGTERM', 'localStorage survives SIGTERM');
+    const db = await openDatabase();
+    const record = await new Promise((resolve, reject) => {
+      const request = db.transaction('things').objectStore('things').get('term');
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => reject(request.error);
+    });
+    same(record, { id: 'term', value: 'kept after SIGTERM' }, 'IndexedDB survives SIGTERM');
+  },
+
   async 'storage-read'() {
     same(localStorage.getItem('lum-e2e-key'), 'kept ✓', 'localStorage survives a restart');
     const db = await openDatabase();
