@@ -6,36 +6,12 @@
 #include <string>
 
 #include "platform/emoji_picker.h"
+#include "support/page_script.h"
 
 namespace lumora {
 namespace {
 
-void spinUntil(const bool& done) {
-    const gint64 giveUp = g_get_monotonic_time() + 30 * G_USEC_PER_SEC;  // hang guard only
-    while (!done && g_get_monotonic_time() < giveUp) g_main_context_iteration(nullptr, TRUE);
-}
-
-std::string evaluate(WebKitWebView* view, const char* script) {
-    struct Call {
-        bool done = false;
-        std::string value;
-    } call;
-    webkit_web_view_evaluate_javascript(
-        view, script, -1, nullptr, nullptr, nullptr,
-        [](GObject* source, GAsyncResult* result, gpointer data) {
-            auto* c = static_cast<Call*>(data);
-            if (JSCValue* v = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr)) {
-                char* text = jsc_value_to_string(v);
-                c->value = text ? text : "";
-                g_free(text);
-                g_object_unref(v);
-            }
-            c->done = true;
-        },
-        &call);
-    spinUntil(call.done);
-    return call.value;
-}
+using testing::evaluate;
 
 TEST(EmojiPickerSession, APickIsTypedIntoTheFocusedField) {
     const char* inSession = std::getenv("LUMORA_IN_TEST_SESSION");
@@ -53,7 +29,7 @@ TEST(EmojiPickerSession, APickIsTypedIntoTheFocusedField) {
                      }),
                      &loaded);
     webkit_web_view_load_html(view, "<textarea id=t>ab</textarea>", "https://example.invalid/");
-    spinUntil(loaded);
+    testing::spinUntil(loaded);
     evaluate(view, "const t = document.getElementById('t'); t.focus(); t.setSelectionRange(1, 1); 'ok'");
 
     showEmojiChooser(view);

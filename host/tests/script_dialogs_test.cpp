@@ -6,36 +6,14 @@
 #include <string>
 
 #include "platform/script_dialogs.h"
+#include "support/page_script.h"
 
 namespace lumora {
 namespace {
 
-void spinUntil(const bool& done) {
-    const gint64 giveUp = g_get_monotonic_time() + 30 * G_USEC_PER_SEC;  // hang guard only
-    while (!done && g_get_monotonic_time() < giveUp) g_main_context_iteration(nullptr, TRUE);
-}
-
-struct Call {
-    bool done = false;
-    std::string value;
-};
-
-// Starts a script without waiting: a dialog holds it until answered.
-void start(WebKitWebView* view, const std::string& script, Call& call) {
-    webkit_web_view_evaluate_javascript(
-        view, script.c_str(), -1, nullptr, nullptr, nullptr,
-        [](GObject* source, GAsyncResult* result, gpointer data) {
-            auto* c = static_cast<Call*>(data);
-            if (JSCValue* v = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr)) {
-                char* text = jsc_value_to_string(v);
-                c->value = text ? text : "";
-                g_free(text);
-                g_object_unref(v);
-            }
-            c->done = true;
-        },
-        &call);
-}
+using testing::ScriptCall;
+using testing::spinUntil;
+using testing::startScript;
 
 G_GNUC_BEGIN_IGNORE_DEPRECATIONS
 GtkMessageDialog* openDialog() {
@@ -68,7 +46,7 @@ GtkEntry* entryOf(GtkMessageDialog* d) {
 }
 G_GNUC_END_IGNORE_DEPRECATIONS
 
-class ScriptDialogs : public testing::Test {
+class ScriptDialogs : public ::testing::Test {
 protected:
     void SetUp() override {
         const char* inSession = std::getenv("LUMORA_IN_TEST_SESSION");
@@ -113,8 +91,8 @@ TEST_F(ScriptDialogs, TheUsersAnswerReachesThePage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.script) + " / " + std::to_string(c.response));
-        Call call;
-        start(view, c.script, call);
+        ScriptCall call;
+        startScript(view, c.script, call);
         GtkMessageDialog* dialog = openDialog();
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(gtk_window_get_title(GTK_WINDOW(dialog)), std::string("Lumora"));
@@ -149,8 +127,8 @@ TEST_F(ScriptDialogs, TheMessageIsShownAsTextWithItsFirstParagraphAsTheHeading) 
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.script);
-        Call call;
-        start(view, c.script, call);
+        ScriptCall call;
+        startScript(view, c.script, call);
         GtkMessageDialog* dialog = openDialog();
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(property(dialog, "text"), c.heading);
@@ -164,8 +142,8 @@ TEST_F(ScriptDialogs, TheMessageIsShownAsTextWithItsFirstParagraphAsTheHeading) 
 }
 
 TEST_F(ScriptDialogs, ClosingTheWindowAnswersAnOpenQuestionAsCancelled) {
-    Call call;
-    start(view, "String(confirm('Leave?'))", call);
+    ScriptCall call;
+    startScript(view, "String(confirm('Leave?'))", call);
     ASSERT_NE(openDialog(), nullptr);
     // The view outlives its window here, so the page's answer can be read.
     g_object_ref(view);

@@ -285,27 +285,13 @@ const scenarios = {
 
   async 'storage-write'() {
     localStorage.setItem('lum-e2e-key', 'kept ✓');
-    const db = await openDatabase();
-    await new Promise((resolve, reject) => {
-      const tx = db.transaction('things', 'readwrite');
-      tx.objectStore('things').put({ id: 'a', value: [1, 2, 3] });
-      tx.oncomplete = resolve;
-      tx.onerror = () => reject(tx.error);
-    });
-    db.close();
+    await putThing({ id: 'a', value: [1, 2, 3] });
   },
 
   // Written just before the process is told to end: a quit on SIGTERM keeps it.
   async 'terminated'() {
     localStorage.setItem('lum-e2e-term', 'kept after SIGTERM');
-    const db = await openDatabase();
-    await new Promise((resolve, reject) => {
-      const tx = db.transaction('things', 'readwrite');
-      tx.objectStore('things').put({ id: 'term', value: 'kept after SIGTERM' });
-      tx.oncomplete = resolve;
-      tx.onerror = () => reject(tx.error);
-    });
-    db.close();
+    await putThing({ id: 'term', value: 'kept after SIGTERM' });
     await host.invoke('e2e_terminate', { line: 'PASS terminated' });
     // The process ends from here; nothing else reports.
     return new Promise(() => {});
@@ -313,26 +299,36 @@ const scenarios = {
 
   async 'terminated-read'() {
     same(localStorage.getItem('lum-e2e-term'), 'kept after SIGTERM', 'localStorage survives SIGTERM');
-    const db = await openDatabase();
-    const record = await new Promise((resolve, reject) => {
-      const request = db.transaction('things').objectStore('things').get('term');
-      request.onsuccess = () => resolve(request.result);
-      request.onerror = () => reject(request.error);
-    });
-    same(record, { id: 'term', value: 'kept after SIGTERM' }, 'IndexedDB survives SIGTERM');
+    same(await getThing('term'), { id: 'term', value: 'kept after SIGTERM' }, 'IndexedDB survives SIGTERM');
   },
 
   async 'storage-read'() {
     same(localStorage.getItem('lum-e2e-key'), 'kept ✓', 'localStorage survives a restart');
-    const db = await openDatabase();
-    const record = await new Promise((resolve, reject) => {
-      const request = db.transaction('things').objectStore('things').get('a');
-      request.onsuccess = () => resolve(request.result);
-      request.onerror = () => reject(request.error);
-    });
-    same(record, { id: 'a', value: [1, 2, 3] }, 'IndexedDB survives a restart');
+    same(await getThing('a'), { id: 'a', value: [1, 2, 3] }, 'IndexedDB survives a restart');
   },
 };
+
+async function putThing(record) {
+  const db = await openDatabase();
+  await new Promise((resolve, reject) => {
+    const tx = db.transaction('things', 'readwrite');
+    tx.objectStore('things').put(record);
+    tx.oncomplete = resolve;
+    tx.onerror = () => reject(tx.error);
+  });
+  db.close();
+}
+
+async function getThing(id) {
+  const db = await openDatabase();
+  const record = await new Promise((resolve, reject) => {
+    const request = db.transaction('things').objectStore('things').get(id);
+    request.onsuccess = () => resolve(request.result);
+    request.onerror = () => reject(request.error);
+  });
+  db.close();
+  return record;
+}
 
 function openDatabase() {
   return new Promise((resolve, reject) => {
