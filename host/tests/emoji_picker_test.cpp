@@ -23,13 +23,7 @@ TEST(EmojiPickerSession, APickIsTypedIntoTheFocusedField) {
     gtk_window_set_child(GTK_WINDOW(window), GTK_WIDGET(view));
     gtk_window_present(GTK_WINDOW(window));
 
-    bool loaded = false;
-    g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer d) {
-                         if (e == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(d) = true;
-                     }),
-                     &loaded);
-    webkit_web_view_load_html(view, "<textarea id=t>ab</textarea>", "https://example.invalid/");
-    testing::spinUntil(loaded);
+    testing::loadHtml(view, "<textarea id=t>ab</textarea>", "https://example.invalid/");
     evaluate(view, "const t = document.getElementById('t'); t.focus(); t.setSelectionRange(1, 1); 'ok'");
 
     showEmojiChooser(view);

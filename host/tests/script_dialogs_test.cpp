@@ -57,14 +57,7 @@ protected:
         presentScriptDialogs(view, "Lumora");
         gtk_window_set_child(GTK_WINDOW(window), GTK_WIDGET(view));
         gtk_window_present(GTK_WINDOW(window));
-        bool loaded = false;
-        g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer d) {
-                             if (e == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(d) = true;
-                         }),
-                         &loaded);
-        webkit_web_view_load_html(view, "<p>page</p>", "lumora://localhost/index.html");
-        spinUntil(loaded);
-        g_signal_handlers_disconnect_matched(view, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, &loaded);
+        testing::loadHtml(view, "<p>page</p>", "lumora://localhost/index.html");
     }
     void TearDown() override {
         if (window) gtk_window_destroy(GTK_WINDOW(window));

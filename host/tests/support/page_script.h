@@ -34,6 +34,18 @@ inline void startScript(WebKitWebView* view, const std::string& script, ScriptCa
         &call);
 }
 
+// Loads `html` as the document at `base` and waits until it has loaded.
+inline void loadHtml(WebKitWebView* view, const char* html, const char* base) {
+    bool loaded = false;
+    const gulong id = g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent e, gpointer d) {
+                                           if (e == WEBKIT_LOAD_FINISHED) *static_cast<bool*>(d) = true;
+                                       }),
+                                       &loaded);
+    webkit_web_view_load_html(view, html, base);
+    spinUntil(loaded);
+    g_signal_handler_disconnect(view, id);
+}
+
 inline std::string evaluate(WebKitWebView* view, const std::string& script) {
     ScriptCall call;
     startScript(view, script, call);
