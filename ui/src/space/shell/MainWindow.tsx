@@ -26,22 +26,17 @@ import type { SpaceCanvasProps } from '../canvas/types';
 import { duplicateInGallery } from '../state/asyncOps/galleryCopy';
 import { sendToUniverse } from '../state/asyncOps/sendToUniverse';
 import {
-  copySelection,
   createCard,
   createCube,
   createGlobe,
   createMindMap,
   createSign,
   deleteMindMap,
-  deleteSelection,
   onCardClick,
   onCubeFocus,
   onFocus,
   onUnfocus,
   openMindMapMaker,
-  pasteSelection,
-  SNOW_GLOBE_ID,
-  type Clipboard,
   type Dialogs,
   type Selection,
 } from '../state/ops';
@@ -49,7 +44,7 @@ import { applyStartingFocus, takeIndexJump } from '../state/startingFocus';
 import type { AppState, Id } from '../state/types';
 import { useAlerts } from '../alerts/store';
 import { useCanvasSearch } from '../search/canvasSearch';
-import { installGlobalKeys, type KeyAction } from './globalKeys';
+import { useShellKeys } from './useShellKeys';
 import { Header } from './header/Header';
 import { buildMenus, missingCommands, mountedOf, type MenuAction, type MenuCommand } from './header/menus';
 import { openHelpDocument, showEmojiPicker } from './hostActions';
@@ -73,7 +68,6 @@ import { readToursDone, recordTourDone } from './tours/toursDone';
 import {
   canvasCovered,
   CLOSED_SEARCH,
-  escape,
   indexInset,
   initialUi,
   toggleGrid,
@@ -127,7 +121,6 @@ export function MainWindow({ universe, initialState, views = shellViews, service
   const [toursDone, setToursDone] = useState(readToursDone);
   const [justCreated, setJustCreated] = useState<Id | null>(null);
   const [, setTick] = useState(0);
-  const clipboard = useRef<Clipboard | null>(null);
   const mainRef = useRef<HTMLElement>(null);
   const photos = useMemo(() => iconPhotoStore(), []);
 
@@ -388,76 +381,8 @@ export function MainWindow({ universe, initialState, views = shellViews, service
   );
 
   // ---- global keys ----
-  const runKey = useCallback(
-    (action: KeyAction): boolean => {
-      const u = latest.current.ui;
-      const s = store.getState();
-      switch (action) {
-        case 'createCard':
-        case 'createGlobe':
-        case 'togglePalette':
-        case 'linePicker':
-          runCommand(action);
-          return true;
-        case 'openSearch':
-          patchUi((x) => ({ ...x, search: { open: true, query: x.search.query } }));
-          return true;
-        case 'silenceAlerts':
-          return services.silenceAlerts?.(s) ?? false;
-        case 'snowGlobe':
-          patchUi((x) => ({ ...x, snowGlobe: true }));
-          return true;
-        case 'save':
-          void session.saveNow();
-          return true;
-        case 'undo':
-          return undo();
-        case 'redo':
-          return redo();
-        case 'deleteSelection': {
-          const out = deleteSelection(s, u.selection, photos);
-          if (out.state !== s) store.replace(out.state);
-          const selection = out.hideSnowGlobe ? out.selection.filter((id) => id !== SNOW_GLOBE_ID) : out.selection;
-          patchUi((x) => ({ ...x, selection, snowGlobe: out.hideSnowGlobe ? false : x.snowGlobe }));
-          return out.state !== s || out.hideSnowGlobe;
-        }
-        case 'copy': {
-          const copied = copySelection(s, u.selection, photos);
-          if (copied) clipboard.current = copied;
-          return copied !== null;
-        }
-        case 'paste': {
-          if (!clipboard.current) return false;
-          const out = pasteSelection(s, clipboard.current, photos);
-          clipboard.current = out.clipboard;
-          store.replace(out.state);
-          patchUi((x) => ({ ...x, selection: out.selection }));
-          return true;
-        }
-        case 'escape': {
-          const out = escape(u, latest.current.cardOpen);
-          if (out.closeCard) closeCard();
-          setUi(out.ui);
-          return true;
-        }
-      }
-    },
-    [runCommand, patchUi, services, session, undo, redo, photos, store, closeCard],
-  );
-
-  useEffect(
-    () =>
-      installGlobalKeys(
-        () => ({
-          blocked: latest.current.blocked,
-          cardOpen: latest.current.cardOpen,
-          mindMapGridShown: latest.current.ui.mainView === 'mindMapGrid',
-          selectionEmpty: latest.current.ui.selection.length === 0,
-        }),
-        runKey,
-      ),
-    [runKey],
-  );
+  const saveNow = useCallback(() => void session.saveNow(), [session]);
+  useShellKeys({ latest, store, photos, services, setUi, runCommand, saveNow, undo, redo, closeCard });
 
   // ---- derived props ----
   const missing = useMemo(() => missingCommands(mountedOf(views, services)), [views, services]);
