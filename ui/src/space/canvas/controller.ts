@@ -34,12 +34,13 @@ import type { Handle } from '../items/Landmarks';
 import { hostAlertState } from '../items/displayColours';
 import { trackPointer } from '../items/pointer';
 import type { Layout } from './geometry/layout';
-import { bandOutcome, BAND_SHOW_AFTER, rectFromPoints, type Rect } from './geometry/rects';
+import type { Rect } from './geometry/rects';
 import type { Stage } from './geometry/stage';
 import { chooseCubeDrop, chooseGlobeDrop, globeDropTargets, isRingPress, orbitTarget, ringTarget, type GlobeDrop } from './geometry/targets';
 import { holdMotion } from './frames';
 import { ElementRegistry, Nudges, type ItemKind } from './registry';
 import { TrayGestures } from './trayGestures';
+import { startBand } from './rubberBand';
 import { startLandmarkResize } from './landmarkResize';
 import type { SpaceCanvasProps } from './types';
 import { DrawnGeometry, focusedHostAt, type DrawnHost, type Point } from './drawnGeometry';
@@ -515,47 +516,14 @@ export class CanvasController {
     const host = this.drawn.hostAt(e.clientX, e.clientY, 'press');
     if (host?.kind === 'globe') this.pressGlobe(host.id, e);
     else if (host?.kind === 'cube') this.pressCube(host.id, e);
-    else this.startBand(e);
+    else
+      startBand(e, {
+        drawn: this.drawn,
+        bandEl: () => this.ui.bandEl(),
+        select: (ids, additive) => this.setSelection(additive ? [...this.props.selection, ...ids] : ids),
+        clear: () => this.clearSelection(),
+      });
   };
-
-  private startBand(e: PointerEvent): void {
-    const additive = e.shiftKey;
-    const startClient = { x: e.clientX, y: e.clientY };
-    const start = this.drawn.stagePoint(e.clientX, e.clientY);
-    const band = this.ui.bandEl();
-    const show = (p: Point) => {
-      if (!band) return;
-      const r = rectFromPoints(start, p);
-      band.style.display = 'block';
-      band.style.left = `${r.left}px`;
-      band.style.top = `${r.top}px`;
-      band.style.width = `${r.right - r.left}px`;
-      band.style.height = `${r.bottom - r.top}px`;
-    };
-    const hide = () => {
-      if (band) band.style.display = 'none';
-    };
-    trackPointer(e, {
-      threshold: 0,
-      onDragMove: (ev, dx, dy) => {
-        if (Math.hypot(dx, dy) > BAND_SHOW_AFTER) show(this.drawn.stagePoint(ev.clientX, ev.clientY));
-      },
-      onDragEnd: (ev) => {
-        hide();
-        const w = Math.abs(ev.clientX - startClient.x);
-        const h = Math.abs(ev.clientY - startClient.y);
-        if (bandOutcome(true, w, h) === 'clear') {
-          this.clearSelection();
-          return;
-        }
-        const r = rectFromPoints(start, this.drawn.stagePoint(ev.clientX, ev.clientY));
-        const taken = this.drawn.itemsInside(r);
-        this.setSelection(additive ? [...this.props.selection, ...taken] : taken);
-      },
-      onClick: () => this.clearSelection(),
-      onCancel: hide,
-    });
-  }
 
   private clearSelection(): void {
     if (this.props.selection.length) this.props.onSelectionChange([]);
@@ -610,6 +578,3 @@ export class CanvasController {
     this.clearSelection();
   }
 }
-
-
-/** Remembers a line's drawn geometry so a direct redraw can be put back. */
